@@ -1,0 +1,24 @@
+# Shared settings of the tools scripts; sourced, not run.
+PELKOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Everything built or downloaded outside the work tree lives here.
+PELKOR_CACHE="${PELKOR_CACHE:-/var/cache/pelkor}"
+PELKOR_DEPS="$PELKOR_CACHE/deps"
+# The clean Wine prefix made once; every build folder copies it for its own use.
+PELKOR_WINE_BASE="$PELKOR_CACHE/wine"
+PELKOR_TOOLCHAIN="$PELKOR_ROOT/cmake/mingw-w64-x86_64.cmake"
+JOBS="$(nproc)"
+export WINEDEBUG=-all WINEARCH=win64 DEBIAN_FRONTEND=noninteractive
+export PELKOR_ROOT PELKOR_CACHE PELKOR_DEPS PELKOR_WINE_BASE JOBS
+
+# Point wine at a prefix and a home of the given folder, creating them from the
+# clean base prefix when missing.
+pelkor_use_wine() {
+    local dir="$1"
+    export WINEPREFIX="$dir/wineprefix"
+    export HOME="$dir/home"
+    mkdir -p "$HOME"
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        rm -rf "$WINEPREFIX"
+        cp -a "$PELKOR_WINE_BASE/prefix" "$WINEPREFIX"
+    fi
+}

@@ -1,0 +1,35 @@
+#!/bin/bash
+# Builds the program, lays out its folder and starts it under wine, on the
+# user's display or, when there is none, on a virtual one.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+bash "$PELKOR_ROOT/tools/setup.sh"
+
+BUILD="${PELKOR_BUILD_DIR:-$PELKOR_ROOT/build/release}"
+PROGRAM="$BUILD/Pelkor"
+if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$PELKOR_ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PELKOR_TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DPELKOR_TESTS=OFF -DPELKOR_DEPS="$PELKOR_DEPS"
+fi
+cmake --build "$BUILD" -j "$JOBS"
+rm -rf "$PROGRAM"
+cmake --install "$BUILD" --prefix "$PROGRAM" >/dev/null
+
+pelkor_use_wine "$BUILD"
+XVFB_PID=""
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}
+trap cleanup EXIT INT TERM
+if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$BUILD/.display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$BUILD/.display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$BUILD/.display")"
+    echo "run: no display; the program runs on the virtual display $DISPLAY"
+fi
+echo "run: starting $PROGRAM/Pelkor.exe"
+cd "$PROGRAM"
+wine Pelkor.exe "$@"

@@ -1,0 +1,57 @@
+#!/bin/bash
+# Installs what the build, the tests and the program need, prepares the
+# dependency cache and the clean Wine prefix. Quick when all is in place.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 libz-mingw-w64-dev wine wine64 xvfb xauth
+xdotool imagemagick fonts-open-sans fonts-wqy-microhei googletest tcl cmake ninja-build
+libxml2-utils sqlite3 python3 dpkg-dev xz-utils patch make gcc"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+APT_UPDATED=0
+apt_update() {
+    if [ "$APT_UPDATED" = 0 ]; then
+        apt-get update -q
+        APT_UPDATED=1
+    fi
+}
+if [ -n "$missing" ]; then
+    echo "setup: installing$missing"
+    apt_update
+    apt-get install -y -q --no-install-recommends $missing
+fi
+
+# Source packages come from deb-src entries made from the machine's own apt
+# sources, so no host is named here.
+SRC_LIST=/etc/apt/sources.list.d/pelkor-src.sources
+if [ ! -f "$SRC_LIST" ]; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$SRC_LIST"
+    elif [ -f /etc/apt/sources.list ]; then
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/pelkor-src.list
+        touch "$SRC_LIST"
+    fi
+    APT_UPDATED=0
+    apt_update
+fi
+
+bash "$PELKOR_ROOT/tools/deps.sh"
+
+# The clean Wine prefix, made once.
+if [ ! -f "$PELKOR_WINE_BASE/prefix/system.reg" ]; then
+    echo "setup: creating the Wine prefix"
+    rm -rf "$PELKOR_WINE_BASE"
+    mkdir -p "$PELKOR_WINE_BASE/home"
+    (
+        export WINEPREFIX="$PELKOR_WINE_BASE/prefix" HOME="$PELKOR_WINE_BASE/home"
+        unset DISPLAY
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w || true
+    )
+    [ -f "$PELKOR_WINE_BASE/prefix/system.reg" ] || { echo "setup: wineboot made no prefix" >&2; exit 1; }
+fi
+echo "setup: ready"
