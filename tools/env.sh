@@ -17,7 +17,8 @@ pelkor_use_wine() {
     export WINEPREFIX="$dir/wineprefix"
     export HOME="$dir/home"
     mkdir -p "$HOME"
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    if [ ! -f "$WINEPREFIX/system.reg" ] ||
+       ! cmp -s "$WINEPREFIX/.pelkor-settings" "$PELKOR_WINE_BASE/prefix/.pelkor-settings"; then
         rm -rf "$WINEPREFIX"
         cp -a "$PELKOR_WINE_BASE/prefix" "$WINEPREFIX"
     fi

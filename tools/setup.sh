@@ -54,4 +54,17 @@ if [ ! -f "$PELKOR_WINE_BASE/prefix/system.reg" ]; then
     )
     [ -f "$PELKOR_WINE_BASE/prefix/system.reg" ] || { echo "setup: wineboot made no prefix" >&2; exit 1; }
 fi
+# Settings of the prefix; a new value of PREFIX_SETTINGS makes every build
+# folder take a fresh copy. Unmanaged X windows: with no window manager on the
+# virtual display, hiding a managed window waits for one for seconds.
+PREFIX_SETTINGS=1
+if [ "$(cat "$PELKOR_WINE_BASE/prefix/.pelkor-settings" 2>/dev/null)" != "$PREFIX_SETTINGS" ]; then
+    (
+        export WINEPREFIX="$PELKOR_WINE_BASE/prefix" HOME="$PELKOR_WINE_BASE/home"
+        unset DISPLAY
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        wineserver -w || true
+    )
+    echo "$PREFIX_SETTINGS" > "$PELKOR_WINE_BASE/prefix/.pelkor-settings"
+fi
 echo "setup: ready"

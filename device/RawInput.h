@@ -1,0 +1,46 @@
+#pragma once
+// Raw-input capture of the mouse and the keyboard while a page waits for the
+// key or button the user presses, and the decoding of one WM_INPUT message.
+//
+// The window receives raw input only while it is in the foreground (no input
+// sink), and only between RegisterRawInput and UnregisterRawInput, so that no
+// input of other programs reaches it in the background.
+
+#include "CString.h"
+
+#include <windows.h>
+
+enum : int {
+    RAWINPUT_KIND_MOUSE = 1,
+    RAWINPUT_KIND_KEYBOARD = 2,
+    RAWINPUT_KIND_OTHER = 3,
+};
+
+// One decoded key or mouse-button event.
+struct RawInputKey {
+    int kind = 0;     // RAWINPUT_KIND_*
+    int release = 0;  // 1 for key-up or button-up, else 0
+    int code = 0;     // keyboard: the virtual-key code; mouse: the button code
+    CString name;     // display name; empty for mouse movement and the wheel
+};
+
+// Mouse button codes of RawInputKey::code.
+enum : int {
+    RAWINPUT_MOUSE_LEFT = 1,
+    RAWINPUT_MOUSE_MIDDLE = 2,
+    RAWINPUT_MOUSE_RIGHT = 3,
+    RAWINPUT_MOUSE_BUTTON5 = 7,
+    RAWINPUT_MOUSE_BUTTON4 = 8,
+};
+
+// Registers the window for raw input of the mouse (usage page 1, usage 2) and
+// the keyboard (usage page 1, usage 6); tried once more when it fails.
+bool RegisterRawInput(HWND window);
+// Ends the capture: removes the registration of both devices.
+bool UnregisterRawInput();
+
+// Decodes the raw input of one WM_INPUT message (its lParam). Leaves the key
+// untouched when the message carries no data.
+void DecodeRawInput(HRAWINPUT handle, RawInputKey& key);
+// The decoding itself, on raw-input data already read.
+void DecodeRawInputData(const RAWINPUT& input, RawInputKey& key);

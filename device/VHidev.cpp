@@ -1,0 +1,209 @@
+#include "VHidev.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "VirtualHidPort.h"
+
+namespace {
+
+const NTSTATUS kHidSuccess = 0x110000;
+
+void SetUsage16(VHidevChannel& channel, unsigned int value)
+{
+    channel.payload[0] = static_cast<unsigned char>(value & 0xFF);
+    channel.payload[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+VHidev::VHidev() : m_mutex(CreateMutexW(nullptr, FALSE, nullptr)), m_handle(INVALID_HANDLE_VALUE)
+{
+    VHidevChannel* channels[] = {&m_keyboard, &m_mouse, &m_consumer, &m_channel4};
+    const int lengths[] = {33, 4, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        channels[i]->id = i + 1;
+        channels[i]->length = lengths[i];
+        channels[i]->sender = this;
+    }
+}
+
+VHidev& VHidev::Instance()
+{
+    // Never destroyed: remap threads may still write while the process ends.
+    static VHidev* instance = new VHidev;
+    return *instance;
+}
+
+void VHidev::Lock()
+{
+    if (m_mutex)
+        WaitForSingleObject(m_mutex, INFINITE);
+}
+
+void VHidev::Unlock()
+{
+    if (m_mutex)
+        ReleaseMutex(m_mutex);
+}
+
+int VHidev::SendReport(const unsigned char* payload, int length, int channelId)
+{
+    unsigned char report[kReportBytes] = {};
+    report[0] = kReportId;
+    int offset = 1;
+    if (channelId != 0) {
+        report[1] = static_cast<unsigned char>(channelId);
+        offset = 2;
+    }
+    const int room = kReportBytes - offset;
+    if (length > room)
+        length = room;
+    if (payload && length > 0)
+        std::memcpy(report + offset, payload, static_cast<size_t>(length));
+
+    Lock();
+    DWORD written = 0;
+    const BOOL result = VirtualHidWrite(m_handle, report, sizeof report, &written);
+    Unlock();
+    return result;
+}
+
+bool VHidev::Open()
+{
+    Lock();
+    if (m_handle != INVALID_HANDLE_VALUE) {
+        VirtualHidClose(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+    GUID hidClass;
+    VirtualHidClassGuid(&hidClass);
+    const bool found = FindDevice(&hidClass, &m_handle);
+    Unlock();
+    return found;
+}
+
+bool VHidev::FindDevice(GUID* interfaceClass, HANDLE* handle)
+{
+    ULONG length = 0;
+    DWORD status = VirtualHidInterfaceListSize(interfaceClass, &length);
+    if (status != 0) {
+        std::printf("Error 0x%lx retrieving device interface list size.\n", status);
+        return false;
+    }
+    if (length <= 1) {
+        std::printf("Error: No active device interfaces found.\n Is the sample driver loaded?");
+        return false;
+    }
+    std::vector<wchar_t> list;
+    try {
+        list.assign(length, L'\0');
+    } catch (...) {
+        std::printf("Error allocating memory for device interface list.\n");
+        return false;
+    }
+    status = VirtualHidInterfaceList(interfaceClass, list.data(), length);
+    if (status != 0) {
+        std::printf("Error 0x%lx retrieving device interface list.\n", status);
+        return false;
+    }
+    list.back() = L'\0';  // whatever the list says, the walk ends inside it
+
+    bool kept = false;
+    for (const wchar_t* path = list.data(); *path; path += wcslen(path) + 1) {
+        HANDLE device = VirtualHidOpen(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       OPEN_EXISTING, 0);
+        if (device == INVALID_HANDLE_VALUE) {
+            std::printf("Warning: CreateFile failed: %lu\n", GetLastError());
+            continue;
+        }
+        if (!IsOwnDevice(device)) {
+            VirtualHidClose(device);
+            continue;
+        }
+        if (kept)
+            VirtualHidClose(*handle);
+        *handle = device;
+        kept = true;
+    }
+    return kept;
+}
+
+bool VHidev::IsOwnDevice(HANDLE device)
+{
+    HIDD_ATTRIBUTES attributes = {};
+    attributes.Size = sizeof attributes;
+    if (!VirtualHidAttributes(device, &attributes)) {
+        std::printf("Error: HidD_GetAttributes failed \n");
+        return false;
+    }
+    std::printf("Device Attributes - PID: 0x%x, VID: 0x%x \n", attributes.ProductID, attributes.VendorID);
+    if (attributes.VendorID != kVendorId || attributes.ProductID != kProductId) {
+        std::printf("Device attributes doesn't match the sample \n");
+        return false;
+    }
+    PHIDP_PREPARSED_DATA data = nullptr;
+    if (!VirtualHidPreparsedData(device, &data)) {
+        std::printf("Error: HidD_GetPreparsedData failed \n");
+        return false;
+    }
+    HIDP_CAPS caps = {};
+    bool own = false;
+    if (VirtualHidCaps(data, &caps) != kHidSuccess) {
+        std::printf("Error: HidP_GetCaps failed \n");
+    } else if (caps.UsagePage == kUsagePage && caps.Usage == kUsage) {
+        std::printf("Success: Found my device.. \n");
+        own = true;
+    }
+    VirtualHidFreePreparsedData(data);
+    return own;
+}
+
+int VHidev::SetInput(int page, int code, bool pressed)
+{
+    int result = 0;
+    Lock();
+    switch (page) {
+    case kPageKeyboard: {
+        const unsigned int usage = static_cast<unsigned int>(code);
+        unsigned char& byte = m_keyboard.payload[1 + (usage / 8) % 32];
+        const unsigned char bit = static_cast<unsigned char>(1u << (usage % 8));
+        byte = pressed ? (byte | bit) : (byte & ~bit);
+        result = m_keyboard.Send();
+        break;
+    }
+    case kPageMouse: {
+        const unsigned int low = static_cast<unsigned int>(code) & 0xFF;
+        if (low < 8) {
+            const unsigned char bit = static_cast<unsigned char>(1u << low);
+            m_mouse.payload[0] = pressed ? (m_mouse.payload[0] | bit) : (m_mouse.payload[0] & ~bit);
+        }
+        result = m_mouse.Send();
+        break;
+    }
+    case kPageConsumer:
+        SetUsage16(m_consumer, pressed ? static_cast<unsigned int>(code) : 0);
+        result = m_consumer.Send();
+        break;
+    default:
+        break;
+    }
+    Unlock();
+    return result;
+}
+
+void VHidev::ReleaseAll()
+{
+    Lock();
+    for (VHidevChannel* channel : {&m_keyboard, &m_mouse, &m_consumer, &m_channel4}) {
+        std::memset(channel->payload, 0, sizeof channel->payload);
+        channel->Send();
+    }
+    Unlock();
+}
+
+void VHidev::ReleaseAllKeys()
+{
+    Instance().ReleaseAll();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Helpers of the device tests that run on the simulated bus.
+
+#include "HidDeviceManager.h"
+#include "SimClock.h"
+#include "SimHidBus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The usual test mouse and the manager that wants it.
+inline constexpr unsigned short kTestVendor = 0x1A2C;
+inline constexpr unsigned short kTestProduct = 0x7002;
+
+inline HidDeviceMatch MatchFor(unsigned short vendorId, unsigned short productId)
+{
+    HidDeviceMatch match;
+    match.vendorId = vendorId;
+    match.productId = productId;
+    match.pathPattern.Format(L"VID_%04X&PID_%04X", vendorId, productId);
+    return match;
+}
+
+// True when every byte of the report from `from` on is 0.
+inline bool ZeroFrom(const SimReport& report, size_t from)
+{
+    for (size_t i = from; i < report.bytes.size(); ++i) {
+        if (report.bytes[i] != 0)
+            return false;
+    }
+    return true;
+}
+
+// A simulated mouse, a manager that has scanned it and is ready, and a clock
+// at 0 with no waits recorded.
+class SimMouseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mouse = &SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
+        manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
+        manager.Scan();
+        manager.SetReady(true);
+        ASSERT_EQ(manager.GetEntryCount(), 1);
+        SimClockReset();
+    }
+
+    SimScope scope;  // first made, last gone: the manager closes its handles before
+    HidDeviceManager manager;
+    SimHidDevice* mouse = nullptr;
+};

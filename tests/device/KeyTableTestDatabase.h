@@ -1,0 +1,47 @@
+#pragma once
+// A settings database of its own in a temporary folder, opened as the
+// program's one DeviceDataDB, with the key assignments and macros that a key
+// table test needs. Closed and removed again when the object goes.
+
+#include "DatabaseRows.h"
+#include "MacroEncoder.h"
+
+#include <filesystem>
+#include <vector>
+
+// The 16 macro blocks that must go out for these slots (each written out by
+// hand from byte 0, the rest of the staging area zero): entry k is 07 88 and
+// staging bytes 6k to 6k + 5.
+MacroTableBlocks ExpectedMacroBlocks(const std::vector<std::vector<unsigned char>>& slots);
+
+struct TestStep {
+    int type;   // 2 key down, 3 key up, others not played
+    int vk;     // virtual-key code
+    int delay;
+};
+
+class KeyTableTestDatabase {
+public:
+    static constexpr int kProfile = 1;
+    static constexpr int kFnLayer = 0;
+
+    KeyTableTestDatabase();
+    ~KeyTableTestDatabase();
+    KeyTableTestDatabase(const KeyTableTestDatabase&) = delete;
+    KeyTableTestDatabase& operator=(const KeyTableTestDatabase&) = delete;
+
+    bool IsOpen() const { return m_open; }
+    // A macro with these play times and steps; answers its id.
+    int AddMacro(int playTimes, const std::vector<TestStep>& steps);
+    // Stores the assignment of a key in the test profile and layer.
+    void Assign(int keyCode, int macroType, int macroValue);
+    // The key rows of the test profile and layer, as the upload reads them.
+    const std::vector<KeyMacroRow*>& Rows();
+
+private:
+    void FreeRows();
+
+    std::filesystem::path m_folder;
+    bool m_open = false;
+    std::vector<KeyMacroRow*> m_rows;
+};

@@ -1,0 +1,146 @@
+// Pasting a text into a Wine edit control of another thread (as into another
+// program's window): the text arrives through Ctrl+V, and the clipboard holds
+// the user's own text again afterwards.
+#include "ClipboardText.h"
+#include "XdoTool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+// An edit window in a thread of its own, in the foreground with the focus;
+// counts the pastes that Ctrl+V makes it do.
+class EditThread {
+public:
+    explicit EditThread(const std::wstring& initial)
+    {
+        m_thread = std::thread([this, initial] { Run(initial); });
+        const ULONGLONG end = GetTickCount64() + 5000;
+        while (!m_ready && GetTickCount64() < end)
+            Sleep(5);
+    }
+    ~EditThread()
+    {
+        if (m_threadId)
+            PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+
+    bool Ready() const { return m_edit != nullptr; }
+    HWND Window() const { return m_edit; }
+    int Pastes() const { return m_pastes; }
+    std::wstring Text() const
+    {
+        wchar_t text[256] = {};
+        SendMessageTimeoutW(m_edit, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
+        return text;
+    }
+
+private:
+    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<EditThread*>(GetPropW(hwnd, L"EditThread"));
+        LRESULT r = CallWindowProcW(self->m_editProc, hwnd, message, wParam, lParam);
+        if (message == WM_PASTE)
+            ++self->m_pastes;
+        return r;
+    }
+
+    void Run(const std::wstring& initial)
+    {
+        m_edit = CreateWindowExW(0, L"EDIT", initial.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 120,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (m_edit) {
+            SetPropW(m_edit, L"EditThread", this);
+            m_editProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditThread::Subclass)));
+            SetForegroundWindow(m_edit);
+            SetFocus(m_edit);
+            SendMessageW(m_edit, EM_SETSEL, 0, -1);  // the paste replaces the whole text
+        }
+        m_threadId = GetCurrentThreadId();
+        m_ready = true;
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (m_edit)
+            DestroyWindow(m_edit);
+    }
+
+    std::thread m_thread;
+    std::atomic<bool> m_ready{false};
+    std::atomic<DWORD> m_threadId{0};
+    std::atomic<int> m_pastes{0};
+    HWND m_edit = nullptr;
+    WNDPROC m_editProc = nullptr;
+};
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    const ULONGLONG end = GetTickCount64() + 5000;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBack)
+{
+    const struct {
+        bool userHasText;
+        const wchar_t* userText;
+        const wchar_t* paste;
+        const wchar_t* editAfter;
+    } cases[] = {
+        {true, L"the user's own text", L"pasted \u00dcml\u00e4ut \u4e2d\u6587", L"pasted \u00dcml\u00e4ut \u4e2d\u6587"},
+        {false, L"", L"second paste", L"second paste"},
+        // An empty text still presses Ctrl+V, with nothing on the clipboard.
+        {true, L"kept over an empty paste", L"", L"initial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.paste).size());
+        if (c.userHasText)
+            SetClipboardText(c.userText);
+        else
+            SetClipboardText(CString());
+        EditThread edit(L"initial");
+        ASSERT_TRUE(edit.Ready());
+
+        // On the virtual display no window manager moves the X focus.
+        ASSERT_EQ(0, XdotoolOnWindow(edit.Window(), L""));
+        PasteText(c.paste);
+        ASSERT_TRUE(WaitFor([&] { return edit.Pastes() == 1; }));
+        EXPECT_EQ(edit.Text(), c.editAfter);
+
+        CString now;
+        EXPECT_EQ(GetClipboardText(now), c.userHasText);
+        EXPECT_EQ(std::wstring(now.GetString()), c.userHasText ? c.userText : L"");
+    }
+    SetClipboardText(CString());
+}
+
+TEST(WindowPasteText, ClipboardTextRoundTrip)
+{
+    const wchar_t* texts[] = {L"x", L"two\r\nlines", L"\u4e2d\u6587 and more"};
+    for (const wchar_t* t : texts) {
+        SetClipboardText(t);
+        CString back;
+        ASSERT_TRUE(GetClipboardText(back));
+        EXPECT_EQ(std::wstring(back.GetString()), t);
+    }
+    // An empty text leaves the clipboard without text.
+    SetClipboardText(CString());
+    CString back = L"stale";
+    EXPECT_FALSE(GetClipboardText(back));
+    EXPECT_TRUE(back.IsEmpty());
+}
+
+}  // namespace

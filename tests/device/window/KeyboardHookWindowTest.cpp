@@ -1,0 +1,195 @@
+// The keyboard hook under the virtual X display: keys typed with xdotool reach
+// the subscriber with their code and release flag, and a subscriber that takes
+// them keeps them from the window that has the focus.
+#include "KeyboardHook.h"
+#include "TestWindow.h"
+#include "XdoTool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct HookEvent {
+    WPARAM message;
+    DWORD vk;
+    bool release;
+};
+
+// A window that subscribes to the hook and records what it is delivered, and
+// which keyboard messages reach it as the focused window.
+class Subscriber {
+public:
+    Subscriber(const std::wstring& title, LRESULT answer, int x = 20)
+        : m_answer(answer),
+          m_window(title, [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return OnMessage(m, w, l, r); }, x)
+    {
+    }
+
+    HWND Handle() const { return m_window.Handle(); }
+    TestWindow& Window() { return m_window; }
+    void SetAnswer(LRESULT answer) { m_answer = answer; }
+
+    std::vector<HookEvent> delivered;  // hook events, as GetDeliveredEvent gave them
+    int forged = 0;                    // KEYBOARD_HOOK_MESSAGE with no delivery behind it
+    std::vector<WPARAM> keyUps;        // virtual keys of WM_KEYUP that reached the window
+    std::vector<WPARAM> keyDowns;
+
+private:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+    {
+        if (message == KEYBOARD_HOOK_MESSAGE) {
+            const KBDLLHOOKSTRUCT* event = KeyboardHookDispatcher::GetDeliveredEvent(lParam);
+            if (!event) {
+                ++forged;
+                result = 0;
+                return true;
+            }
+            delivered.push_back({wParam, event->vkCode, (event->flags & LLKHF_UP) != 0});
+            result = m_answer;
+            return true;
+        }
+        if (message == WM_KEYDOWN)
+            keyDowns.push_back(wParam);
+        if (message == WM_KEYUP)
+            keyUps.push_back(wParam);
+        return false;
+    }
+
+    LRESULT m_answer;
+    TestWindow m_window;
+};
+
+bool Contains(const std::vector<WPARAM>& keys, WPARAM vk)
+{
+    for (WPARAM k : keys)
+        if (k == vk)
+            return true;
+    return false;
+}
+
+// Types the key into the window and waits until the subscriber has both hook
+// events of it.
+void TypeAndWaitForHook(Subscriber& target, Subscriber& hookSide, const wchar_t* key, size_t before)
+{
+    ASSERT_EQ(XdotoolOnWindow(target.Handle(), std::wstring(L"key ") + key), 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return hookSide.delivered.size() >= before + 2; }));
+}
+
+TEST(WindowKeyboardHook, TypedKeyReachesTheSubscriberAndIsSwallowedWhileCaptureIsOn)
+{
+    const struct {
+        LRESULT answer;
+        bool reachesWindow;
+    } cases[] = {{1, false}, {0, true}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Subscriber sub(L"hook capture " + std::to_wstring(run++), c.answer);
+        sub.Window().Activate();
+        KeyboardHookDispatcher dispatcher;
+        ASSERT_EQ(dispatcher.Subscribe(sub.Handle()), 1);
+        ASSERT_TRUE(dispatcher.IsInstalled());
+
+        TypeAndWaitForHook(sub, sub, L"a", 0);
+        ASSERT_EQ(sub.delivered.size(), 2u);
+        EXPECT_EQ(sub.delivered[0].message, WPARAM(WM_KEYDOWN));
+        EXPECT_EQ(sub.delivered[0].vk, DWORD('A'));
+        EXPECT_FALSE(sub.delivered[0].release);
+        EXPECT_EQ(sub.delivered[1].message, WPARAM(WM_KEYUP));
+        EXPECT_EQ(sub.delivered[1].vk, DWORD('A'));
+        EXPECT_TRUE(sub.delivered[1].release);
+
+        // After the capture a marker key passes; the first key would have
+        // reached the window before it.
+        EXPECT_EQ(dispatcher.Unhook(), 1);
+        EXPECT_FALSE(dispatcher.IsInstalled());
+        ASSERT_EQ(XdotoolOnWindow(sub.Handle(), L"key b"), 0);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return Contains(sub.keyUps, 'B'); }));
+        EXPECT_EQ(Contains(sub.keyDowns, 'A'), c.reachesWindow);
+        EXPECT_EQ(Contains(sub.keyUps, 'A'), c.reachesWindow);
+        EXPECT_EQ(sub.delivered.size(), 2u) << "no event after Unhook";
+        EXPECT_EQ(sub.forged, 0);
+    }
+}
+
+TEST(WindowKeyboardHook, TheNewestDispatcherAloneServesTheHook)
+{
+    Subscriber first(L"hook first", 0, 20);
+    Subscriber second(L"hook second", 0, 340);
+    auto older = std::make_unique<KeyboardHookDispatcher>();
+    KeyboardHookDispatcher newer;
+    older->Subscribe(first.Handle());
+    newer.Subscribe(second.Handle());
+    EXPECT_FALSE(older->IsInstalled());
+    EXPECT_TRUE(newer.IsInstalled());
+
+    TypeAndWaitForHook(second, second, L"c", 0);
+    // Each key once: a hook left behind would deliver it a second time.
+    PumpMessagesUntil([&] { return Contains(second.keyUps, 'C'); });
+    EXPECT_EQ(second.delivered.size(), 2u);
+    EXPECT_TRUE(first.delivered.empty());
+
+    // Deleting the older dispatcher leaves the newer one's hook in place.
+    older.reset();
+    EXPECT_TRUE(newer.IsInstalled());
+    TypeAndWaitForHook(second, second, L"d", 2);
+    EXPECT_EQ(second.delivered.size(), 4u);
+    EXPECT_EQ(second.delivered[2].vk, DWORD('D'));
+}
+
+TEST(WindowKeyboardHook, DispatchWalksLiveSubscribersUntilOneTakesTheKey)
+{
+    Subscriber passes(L"hook passes", 0);
+    Subscriber gone(L"hook gone", 1);
+    Subscriber takes(L"hook takes", 1);
+    Subscriber last(L"hook last", 1);
+    KeyboardHookDispatcher dispatcher;
+    for (Subscriber* s : {&passes, &gone, &takes, &last})
+        dispatcher.Subscribe(s->Handle());
+    dispatcher.Subscribe(passes.Handle());  // already there: no second record
+    EXPECT_EQ(dispatcher.SubscriberCount(), 4u);
+    dispatcher.Unhook();  // events come from this test only
+    gone.Window().Destroy();
+
+    KBDLLHOOKSTRUCT event = {};
+    event.vkCode = VK_F7;
+    event.flags = LLKHF_UP;
+    EXPECT_EQ(dispatcher.Dispatch(WM_KEYUP, reinterpret_cast<LPARAM>(&event)), 1);
+    ASSERT_EQ(passes.delivered.size(), 1u);
+    EXPECT_EQ(passes.delivered[0].message, WPARAM(WM_KEYUP));
+    EXPECT_EQ(passes.delivered[0].vk, DWORD(VK_F7));
+    EXPECT_TRUE(passes.delivered[0].release);
+    EXPECT_EQ(takes.delivered.size(), 1u);
+    EXPECT_TRUE(last.delivered.empty()) << "the key was taken before the last subscriber";
+
+    // With no live subscriber that takes it, the key passes on.
+    takes.Window().Destroy();
+    last.Window().Destroy();
+    EXPECT_EQ(dispatcher.Dispatch(WM_KEYDOWN, reinterpret_cast<LPARAM>(&event)), 0);
+    EXPECT_EQ(passes.delivered.size(), 2u);
+    passes.Window().Destroy();
+    EXPECT_EQ(dispatcher.Dispatch(WM_KEYDOWN, reinterpret_cast<LPARAM>(&event)), 0);
+
+    dispatcher.DeleteSubscribers();
+    EXPECT_EQ(dispatcher.SubscriberCount(), 0u);
+}
+
+TEST(WindowKeyboardHook, TheMessageWithoutADeliveryCarriesNoEvent)
+{
+    // Any program may send the message number with an address of its choice;
+    // the window must not take it for a key.
+    Subscriber sub(L"hook forged", 1);
+    KeyboardHookDispatcher dispatcher;
+    dispatcher.Subscribe(sub.Handle());
+    KBDLLHOOKSTRUCT fake = {};
+    fake.vkCode = 'Q';
+    EXPECT_EQ(SendMessageW(sub.Handle(), KEYBOARD_HOOK_MESSAGE, WM_KEYDOWN, reinterpret_cast<LPARAM>(&fake)), 0);
+    EXPECT_EQ(sub.forged, 1);
+    EXPECT_TRUE(sub.delivered.empty());
+    EXPECT_EQ(KeyboardHookDispatcher::GetDeliveredEvent(reinterpret_cast<LPARAM>(&fake)), nullptr);
+}
+
+}  // namespace
