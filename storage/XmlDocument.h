@@ -121,12 +121,8 @@ private:
     int m_currentPosition = 0;
     int m_childPosition = 0;
     int m_nextFreeEntry = 1;
-    int m_writeListHead = 0;
     int m_nodeKind = 0;  // 0 none, 1 element
-    int m_nodeOffset = 0;
-    int m_nodeLength = 0;
     int m_flags = 0;
-    void* m_file = nullptr;  // only the piecewise modes hold a file
     std::unique_ptr<PositionTable> m_table;
     bool m_quiet = false;    // a result-list document records no events of its own
 };

@@ -225,6 +225,7 @@ bool XmlFile::Read(std::wstring& text, std::wstring* result, const wchar_t* path
                 f.FileError(LastErrorOr(ERROR_READ_FAULT));
                 ok = false;
             }
+            f.m_filePosition = static_cast<int>(length);
             if (ok && f.m_unitWidth == 2) {
                 std::wstring units(bytes.size() / 2, L'\0');
                 std::memcpy(units.data(), bytes.data(), units.size() * 2);
@@ -341,6 +342,7 @@ bool XmlFile::Write(const std::wstring& text, std::wstring* result, const wchar_
             f.FileError(LastErrorOr(ERROR_WRITE_FAULT));
             ok = false;
         } else {
+            f.m_filePosition = mark->length;
             f.Record({L"bom"});
         }
     }
@@ -370,6 +372,7 @@ bool XmlFile::Write(const std::wstring& text, std::wstring* result, const wchar_
             written = std::fwrite(bytes.data(), 1, bytes.size(), f.m_file);
             f.m_units = static_cast<int>(written);
         }
+        f.m_filePosition += static_cast<int>(written) * f.m_unitWidth;
         if (written != expected) {
             f.FileError(LastErrorOr(ERROR_WRITE_FAULT));
             ok = false;

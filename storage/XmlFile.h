@@ -36,9 +36,7 @@ private:
     void HandBack(std::wstring* result, int* flags);
 
     FILE* m_file = nullptr;
-    int m_flags;
-    int m_blockLength = 0;
-    int m_blockSize = 16384;
+    int m_flags;  // the caller's, with the mode of this operation added
     int m_fileLength = 0;
     int m_filePosition = 0;
     int m_unitWidth = 1;

@@ -171,6 +171,23 @@ TEST(XmlBadInputLimits, HugeAttributeStaysWithinMemory)
     EXPECT_GE(after.PagefileUsage - before.PagefileUsage, static_cast<SIZE_T>(100u << 20)) << "the counters work";
 }
 
+TEST(XmlBadInputLimits, FileBeyondTheSizeLimitIsRefused)
+{
+    TempDir dir;
+    std::wstring path = dir.File(L"big.xml");
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = (1ll << 30) + 1;  // sparse where the file system allows
+    BOOL sized = SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    ASSERT_TRUE(sized);
+    XmlDocument doc;
+    EXPECT_FALSE(doc.Load(path.c_str()));
+    EXPECT_STREQ(doc.GetText(), L"");
+    EXPECT_NE(Utf8(doc.GetResult()).find(" n=\"223\"/>"), std::string::npos) << Utf8(doc.GetResult());
+}
+
 TEST(XmlBadInputLimits, OversizedStartTagBuiltByEditsIsRefused)
 {
     XmlDocument doc(L"<a/>");

@@ -187,13 +187,15 @@ TEST_P(XmlAddOptions, TextAndTable)
     const OptionCase& c = GetParam();
     XmlDocument doc(c.start);
     ASSERT_TRUE(WalkTo(doc, c.findPath));
-    if (c.enterLast)
+    if (c.enterLast) {
         ASSERT_TRUE(doc.EnterElement());
+    }
     ASSERT_TRUE(doc.AddElement(c.element, c.text, c.options));
     EXPECT_EQ(Utf8(doc.GetText()), Utf8(c.expected));
     int added = (c.options & XmlDocument::kAddInside) ? 0 : doc.GetCurrentPosition();
-    if (added)
+    if (added) {
         EXPECT_EQ(xmltest::EntryName(doc, added), c.element);
+    }
     EXPECT_TRUE(xmltest::TableIsSound(doc)) << TreeDump(doc);
     if (!(c.options & XmlDocument::kAddStartTagOnly)) {
         XmlDocument reparsed(doc.GetText());
@@ -259,8 +261,9 @@ void Add(XmlDocument& doc, const wchar_t* name, const wchar_t* attr = nullptr, c
          const wchar_t* text = nullptr, int options = 0)
 {
     ASSERT_TRUE(doc.AddElement(name, text, options)) << Utf8(name);
-    if (attr)
+    if (attr) {
         ASSERT_TRUE(doc.SetAttributeAt(doc.GetCurrentPosition(), attr, value));
+    }
 }
 
 const EditScript kScripts[] = {

@@ -1,0 +1,468 @@
+// Input routing of the paint manager with synthetic messages: hover, capture,
+// double clicks, the wheel, keys and modifier codes, deactivation, reflected
+// notifications, the tooltip, the drop target and teardown under ticks.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#include "PaintManager.h"
+#include "ZemuTestWindow.h"
+#include "zemu/ZemuTestControls.h"
+
+using zemutest::HostWindow;
+using zemutest::Probe;
+using zemutest::PumpPending;
+using zemutest::PumpUntil;
+
+namespace {
+
+LPARAM Pack(int x, int y) { return MAKELPARAM(x, y); }
+
+class KeyState
+{
+public:
+    explicit KeyState(std::initializer_list<int> down)
+    {
+        GetKeyboardState(m_saved);
+        BYTE keys[256] = {};
+        for (int vk : down) keys[vk] = 0x80;
+        SetKeyboardState(keys);
+    }
+    ~KeyState() { SetKeyboardState(m_saved); }
+
+private:
+    BYTE m_saved[256];
+};
+
+class WindowPaintManagerInput : public ::testing::Test
+{
+protected:
+    zemutest::WindowScope scope;
+    HostWindow host;
+    HWND hwnd = nullptr;
+    Probe* a = nullptr;
+    Probe* b = nullptr;
+
+    void SetUp() override
+    {
+        // The real pointer stays away, so that only these messages move it.
+        SetCursorPos(1270, 790);
+        hwnd = host.Open(CRect(100, 100, 400, 300));
+        ASSERT_NE(hwnd, nullptr);
+        host.pm.EnableWndDrag(FALSE);
+        a = AddRoot(1, CRect(10, 10, 60, 60));
+        b = AddRoot(2, CRect(100, 10, 150, 60));
+    }
+    Probe* AddRoot(UINT id, CRect rect)
+    {
+        auto* p = new Probe(&host, id, rect);
+        p->SetManager(&host.pm);
+        host.pm.GetControls().push_back(p);
+        return p;
+    }
+    void Send(UINT msg, WPARAM wParam, int x, int y) { ::SendMessageW(hwnd, msg, wParam, Pack(x, y)); }
+};
+
+} // namespace
+
+TEST_F(WindowPaintManagerInput, HoverControlAloneSeesMovesUntilThePointerLeavesIt)
+{
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    EXPECT_EQ(host.pm.GetHoverControl(), a);
+    const size_t bMoves = b->moves.size();
+    EXPECT_EQ(bMoves, 1u);  // the first move went to every root control
+
+    Send(WM_MOUSEMOVE, 0, 30, 30);
+    Send(WM_MOUSEMOVE, 0, 40, 40);
+    EXPECT_EQ(a->moves.size(), 3u);
+    EXPECT_EQ(b->moves.size(), bMoves);
+
+    // Into the other control: every root control sees the crossing move.
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    EXPECT_EQ(host.pm.GetHoverControl(), b);
+    EXPECT_EQ(a->moves.size(), 4u);
+    EXPECT_EQ(a->moves.back(), CPoint(110, 20));
+    EXPECT_EQ(b->moves.size(), bMoves + 1);
+
+    // Leaving the window: the hover control hears of it at (-1, -1).
+    Send(WM_MOUSELEAVE, 0, 0, 0);
+    EXPECT_EQ(host.pm.GetHoverControl(), nullptr);
+    EXPECT_EQ(b->moves.back(), CPoint(-1, -1));
+}
+
+TEST_F(WindowPaintManagerInput, PressCapturesTheMouseAndTheReleaseOutsideStillReachesTheControl)
+{
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    EXPECT_EQ(a->downs.size(), 1u);
+    EXPECT_EQ(GetCapture(), hwnd);
+    EXPECT_TRUE(host.pm.IsCaptured());
+    EXPECT_EQ(host.pm.GetFocusControl(), a);
+
+    // While pressed, moves outside reach nobody else.
+    Send(WM_MOUSEMOVE, MK_LBUTTON, 120, 20);
+    EXPECT_EQ(b->moves.size(), 1u);
+
+    Send(WM_LBUTTONUP, 0, 250, 150);
+    ASSERT_EQ(a->ups.size(), 1u);
+    EXPECT_EQ(a->ups[0], CPoint(250, 150));
+    EXPECT_EQ(host.pm.GetHoverControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(host.pm.IsCaptured());
+
+    // A release inside keeps the hover control.
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    Send(WM_LBUTTONUP, 0, 25, 25);
+    EXPECT_EQ(host.pm.GetHoverControl(), a);
+}
+
+TEST_F(WindowPaintManagerInput, PressOnAnotherControlTakesTheFocusFromTheOld)
+{
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    Send(WM_LBUTTONUP, 0, 20, 20);
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    a->focusCalls.clear();
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 110, 20);
+    ASSERT_EQ(a->focusCalls.size(), 1u);
+    EXPECT_FALSE(a->focusCalls[0]);
+    EXPECT_EQ(host.pm.GetFocusControl(), b);
+    Send(WM_LBUTTONUP, 0, 110, 20);
+}
+
+TEST_F(WindowPaintManagerInput, DoubleClickAndRightButtons)
+{
+    a->SetDblClkFlag(TRUE);
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, 20, 20);
+    EXPECT_EQ(a->dblclks.size(), 1u);
+    EXPECT_TRUE(a->downs.empty());
+
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, 20, 20);
+    Send(WM_RBUTTONUP, 0, 20, 20);
+    EXPECT_EQ(a->rdowns.size(), 1u);
+    EXPECT_EQ(a->rups.size(), 1u);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // A right click leaves hover tracking working.
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    EXPECT_EQ(host.pm.GetHoverControl(), b);
+}
+
+TEST_F(WindowPaintManagerInput, WheelNotchesGoToTheControlUnderThePointer)
+{
+    a->scrollAnswer = TRUE;
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    POINT screen = {20, 20};
+    ClientToScreen(hwnd, &screen);
+    struct Case
+    {
+        short delta;
+        LRESULT result;
+        std::vector<int> scrolls;  // direction * 100 + notches, one entry per notch
+    } cases[] = {
+        {-240, 1, {101, 101}},
+        {120, 1, {1}},
+        {60, 0, {}},
+        {-119, 0, {}},
+    };
+    for (const Case& c : cases) {
+        a->scrolls.clear();
+        const LRESULT r =
+            host.pm.OnWindowMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), Pack(screen.x, screen.y));
+        EXPECT_EQ(r, c.result) << c.delta;
+        EXPECT_EQ(a->scrolls, c.scrolls) << c.delta;
+    }
+    // Not taken by the hover control: the root controls are asked in order.
+    a->scrollAnswer = FALSE;
+    a->scrolls.clear();
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), Pack(screen.x, screen.y)),
+              0);
+    EXPECT_EQ(a->scrolls.size(), 2u);  // as hover control, then as root control
+}
+
+TEST_F(WindowPaintManagerInput, KeysGoToTheHoverControlThenToTheRootsWithTheModifierCode)
+{
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    struct Case
+    {
+        std::initializer_list<int> keys;
+        UINT code;
+    } cases[] = {{{}, 0}, {{VK_SHIFT}, 16}, {{VK_CONTROL}, 17}, {{VK_MENU}, 18}, {{VK_CONTROL, VK_MENU}, 19}};
+    for (const Case& c : cases) {
+        KeyState state(c.keys);
+        b->keyModifiers.clear();
+        a->keys.clear();
+        b->keyAnswer = TRUE;
+        ::SendMessageW(hwnd, WM_KEYDOWN, 'Q', 0);
+        ASSERT_EQ(b->keyModifiers.size(), 1u);
+        EXPECT_EQ(b->keyModifiers[0], c.code);
+        EXPECT_TRUE(a->keys.empty());
+    }
+    // The hover control declines: the roots in order, the first taker ends it.
+    b->keyAnswer = FALSE;
+    a->keyAnswer = TRUE;
+    b->keys.clear();
+    ::SendMessageW(hwnd, WM_KEYDOWN, 'R', 0);
+    EXPECT_EQ(a->keys, std::vector<UINT>{'R'});
+    EXPECT_EQ(b->keys.size(), 1u);  // only as the hover control
+}
+
+TEST_F(WindowPaintManagerInput, DeactivationReleasesAPressedControl)
+{
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    host.pm.OnWindowMessage(WM_NCACTIVATE, FALSE, 0);
+    ASSERT_EQ(a->ups.size(), 1u);
+    EXPECT_EQ(a->ups[0], CPoint(-1, -1));
+    EXPECT_EQ(host.pm.GetHoverControl(), nullptr);
+    ReleaseCapture();
+
+    // Not pressed: a move to (-1, -1) instead.
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    host.pm.OnWindowMessage(WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(b->moves.back(), CPoint(-1, -1));
+}
+
+TEST_F(WindowPaintManagerInput, ARootControlThatTakesAMessageStopsItsHandling)
+{
+    a->consumeMessage = WM_LBUTTONDOWN;
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, Pack(20, 20)), 0);
+    EXPECT_TRUE(a->downs.empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+    // b is after a in the list and never saw it.
+    EXPECT_EQ(std::count(b->windowMessages.begin(), b->windowMessages.end(), static_cast<UINT>(WM_LBUTTONDOWN)), 0);
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_SIZE, 0, 0), 1);
+}
+
+namespace {
+
+class Reflector : public MWindow
+{
+public:
+    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg >= 0x2000) reflected.push_back(msg);
+        if (msg == WM_COMMAND + 0x2000) return 0x77;
+        return MWindow::OnWindowMessage(msg, wParam, lParam);
+    }
+    std::vector<UINT> reflected;
+};
+
+} // namespace
+
+TEST_F(WindowPaintManagerInput, NotificationsAreReflectedOnlyToChildWindows)
+{
+    Reflector child;
+    ASSERT_NE(child.Create(hwnd, L"child", WS_CHILD | WS_VISIBLE, 0, CRect(200, 100, 250, 150)), nullptr);
+    Reflector stranger;
+    ASSERT_NE(stranger.Create(nullptr, L"stranger", WS_POPUP, 0, CRect(0, 0, 20, 20)), nullptr);
+    const LPARAM childHandle = reinterpret_cast<LPARAM>(child.GetSafeHwnd());
+    const LPARAM strangerHandle = reinterpret_cast<LPARAM>(stranger.GetSafeHwnd());
+
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_COMMAND, 5, childHandle), 0x77);
+    host.pm.OnWindowMessage(WM_CTLCOLOREDIT, 0, childHandle);
+    EXPECT_EQ(child.reflected, (std::vector<UINT>{WM_COMMAND + 0x2000, WM_CTLCOLOREDIT + 0x2000}));
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_COMMAND, 5, strangerHandle), 0);
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_COMMAND, 5, 0), 0);
+    EXPECT_TRUE(stranger.reflected.empty());
+    child.DestroyWindow();
+    stranger.DestroyWindow();
+}
+
+namespace {
+
+HWND FindTooltipOf(HWND owner)
+{
+    struct Search
+    {
+        HWND owner;
+        HWND found;
+    } search = {owner, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t cls[64] = {};
+            GetClassNameW(w, cls, 64);
+            if (GetWindow(w, GW_OWNER) == s->owner && lstrcmpiW(cls, L"tooltips_class32") == 0) {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace
+
+TEST_F(WindowPaintManagerInput, TooltipWindowIsMadeOnTheFirstText)
+{
+    host.pm.SetTooltip(L"", CRect());
+    host.pm.SetTooltip(nullptr, CRect());
+    EXPECT_EQ(FindTooltipOf(hwnd), nullptr);
+
+    // Entering a control with a tooltip shows it and records the owner.
+    a->SetTooltip(L"About A");
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    HWND tip = FindTooltipOf(hwnd);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(host.pm.GetTooltipCtrlID(), 1);
+    wchar_t text[64] = {};
+    TTTOOLINFOW ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = hwnd;
+    ti.uId = 1313;
+    ti.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, L"About A");
+
+    // Leaving the control hides it and clears the owner.
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    EXPECT_EQ(host.pm.GetTooltipCtrlID(), 0);
+    text[0] = 0;
+    ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, L"");
+    EXPECT_EQ(FindTooltipOf(hwnd), tip);  // one window, kept
+}
+
+TEST_F(WindowPaintManagerInput, DropTargetIsRegisteredWhileTheWindowIsBound)
+{
+    struct Dummy : CIDropTarget
+    {
+        bool OnDrop(FORMATETC*, STGMEDIUM&, DWORD*) override { return true; }
+    } other;
+    EXPECT_EQ(RegisterDragDrop(hwnd, &other), DRAGDROP_E_ALREADYREGISTERED);
+    host.pm.OnDestroyMessage(hwnd);  // the window's teardown of the paint manager
+    EXPECT_EQ(RegisterDragDrop(hwnd, &other), S_OK);
+    RevokeDragDrop(hwnd);
+}
+
+TEST_F(WindowPaintManagerInput, DropEndsThePressAndHandsTheBitmapToTheWindow)
+{
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    POINT inside = {30, 30};
+    ClientToScreen(hwnd, &inside);
+    SetCursorPos(inside.x, inside.y);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+    ReleaseDC(nullptr, screen);
+    FORMATETC format = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
+    STGMEDIUM medium = {};
+    medium.tymed = TYMED_GDI;
+    medium.hBitmap = bitmap;
+    DWORD effect = DROPEFFECT_COPY;
+    // A bitmap handle is passed on as it is, so the medium is kept.
+    EXPECT_FALSE(host.pm.OnDrop(&format, medium, &effect));
+    ASSERT_EQ(a->ups.size(), 1u);
+    EXPECT_EQ(a->ups[0], CPoint(30, 30));  // client coordinates
+    DeleteObject(bitmap);
+}
+
+namespace {
+
+std::mutex g_liveLock;
+std::set<const void*> g_live;
+volatile LONG g_lateTicks = 0;
+
+class LiveProbe : public Probe
+{
+public:
+    LiveProbe(MObject* parent, UINT id) : Probe(parent, id, CRect(0, 0, 10, 10))
+    {
+        std::lock_guard<std::mutex> lock(g_liveLock);
+        g_live.insert(this);
+    }
+    ~LiveProbe() override
+    {
+        std::lock_guard<std::mutex> lock(g_liveLock);
+        g_live.erase(this);
+    }
+    BOOL OnControlTimer() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_liveLock);
+            if (!g_live.count(this)) InterlockedIncrement(&g_lateTicks);
+        }
+        Probe::OnControlTimer();
+        // Ticks repaint through the parent from the timer thread.
+        UpdateControl(TRUE, FALSE);
+        return TRUE;
+    }
+};
+
+} // namespace
+
+TEST(WindowPaintManagerTeardown, DestroyingTheWindowStopsTheTickBeforeDeletingControls)
+{
+    zemutest::WindowScope scope;
+    g_lateTicks = 0;
+    for (int round = 0; round < 20; ++round) {
+        HostWindow host;
+        ASSERT_NE(host.Open(CRect(0, 0, 120, 80)), nullptr);
+        std::vector<LiveProbe*> probes;
+        for (UINT i = 0; i < 4; ++i) {
+            auto* p = new LiveProbe(&host, 10 + i);
+            p->SetRunTimer(TRUE);
+            p->SetManager(&host.pm);
+            host.pm.GetControls().push_back(p);
+            p->AddMTimer();
+            probes.push_back(p);
+        }
+        host.pm.SetMTimer(1);
+        ASSERT_TRUE(PumpUntil([&] { return probes.back()->ticks > 2; })) << "round " << round;
+        // Repaints requested from the tick are painted on this thread.
+        ASSERT_TRUE(PumpUntil([&] { return probes.front()->draws > 0; })) << "round " << round;
+        host.DestroyWindow();
+        EXPECT_TRUE(host.pm.GetControls().empty());
+    }
+    EXPECT_EQ(g_lateTicks, 0);
+}
+
+TEST_F(WindowPaintManagerInput, RemovingThePressedControlForgetsHoverFocusAndCapture)
+{
+    bool gone = false;
+    a->deleted = &gone;
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    ASSERT_EQ(GetCapture(), hwnd);
+    host.pm.RemoveControl(a);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(host.pm.GetHoverControl(), nullptr);
+    EXPECT_EQ(host.pm.GetFocusControl(), nullptr);
+    EXPECT_FALSE(host.pm.IsCaptured());
+    EXPECT_EQ(GetCapture(), nullptr);
+    // Routing goes on with the others.
+    Send(WM_LBUTTONUP, 0, 20, 20);
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    EXPECT_EQ(host.pm.GetHoverControl(), b);
+}
+
+TEST_F(WindowPaintManagerInput, BalloonIsMadeOnTheFirstMessageAndHiddenOnlyByItsOwner)
+{
+    EXPECT_FALSE(host.pm.ShowAirBladder(TRUE, 5));  // no balloon yet
+    POINT anchor = {200, 200};
+    EXPECT_TRUE(host.pm.SetAirBladderMsg(L"Hello", anchor, 1, 3));
+    MWindow* balloon = host.pm.GetAirBladder();
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_NE(balloon->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(GetWindow(balloon->GetSafeHwnd(), GW_OWNER), hwnd);
+    EXPECT_TRUE(host.pm.SetAirBladderMsg(L"Again", anchor, 1, 3));
+    EXPECT_EQ(host.pm.GetAirBladder(), balloon);  // one balloon per window
+
+    host.pm.ShowAirBladder(TRUE, 5);
+    EXPECT_TRUE(IsWindowVisible(balloon->GetSafeHwnd()));
+    EXPECT_FALSE(host.pm.ShowAirBladder(FALSE, 7));
+    EXPECT_TRUE(IsWindowVisible(balloon->GetSafeHwnd()));
+    host.pm.ShowAirBladder(FALSE, 5);
+    EXPECT_FALSE(IsWindowVisible(balloon->GetSafeHwnd()));
+}

@@ -1,0 +1,413 @@
+// The paint manager bound to a window: painting, repaint requests, control
+// timers, the status overlay, the caret and control bitmaps.
+
+#include <gtest/gtest.h>
+
+#include "MControlFont.h"
+#include "CArea.h"
+#include "PaintManager.h"
+#include "zemu/ZemuTestCanvas.h"
+#include "ZemuTestWindow.h"
+#include "zemu/ZemuTestControls.h"
+
+using zemutest::HostWindow;
+using zemutest::Probe;
+using zemutest::PumpUntil;
+using zemutest::SameRgb;
+using zemutest::UpdateRectOf;
+using zemutest::WindowPixel;
+
+namespace {
+
+class WindowPaintManager : public ::testing::Test
+{
+protected:
+    zemutest::WindowScope scope;
+    HostWindow host;
+
+    Probe* AddRoot(UINT id, CRect rect, COLORREF colour = RGB(200, 10, 10))
+    {
+        auto* p = new Probe(&host, id, rect);
+        p->colour = colour;
+        p->SetManager(&host.pm);
+        host.pm.GetControls().push_back(p);
+        return p;
+    }
+    void PaintAll()
+    {
+        ::InvalidateRect(host.GetSafeHwnd(), nullptr, FALSE);
+        host.PaintNow();
+    }
+};
+
+} // namespace
+
+TEST_F(WindowPaintManager, InitBindsOnlyALiveWindow)
+{
+    PaintManager pm;
+    pm.Init(reinterpret_cast<HWND>(0x12340), nullptr);
+    EXPECT_EQ(pm.GetPaintWnd(), nullptr);
+    EXPECT_EQ(pm.GetScrollVID(), 0u);
+    EXPECT_EQ(pm.GetScrollHID(), 0u);
+
+    ASSERT_NE(host.Open(CRect(0, 0, 120, 80)), nullptr);
+    EXPECT_EQ(host.pm.GetPaintWnd(), host.GetSafeHwnd());
+    EXPECT_EQ(host.pm.GetMDialog(), &host);
+    EXPECT_NE(host.pm.GetPaintDC(), nullptr);
+    EXPECT_EQ(host.pm.GetScrollVID(), 102u);
+    EXPECT_EQ(host.pm.GetScrollHID(), 101u);
+    int w = 0, h = 0;
+    host.pm.GetClientSize(w, h);
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 80);
+}
+
+TEST_F(WindowPaintManager, WithoutABackgroundImageTheWindowHasAOnePixelFrame)
+{
+    ASSERT_NE(host.Open(CRect(50, 50, 250, 150)), nullptr);
+    PaintAll();
+    const HWND hwnd = host.GetSafeHwnd();
+    struct Case
+    {
+        int x, y;
+        DWORD rgb;
+    } cases[] = {{0, 0, 0x575757}, {199, 99, 0x575757}, {100, 0, 0x575757}, {1, 1, 0x050505}, {100, 50, 0x050505}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(SameRgb(WindowPixel(hwnd, c.x, c.y), c.rgb)) << c.x << "," << c.y << " " << std::hex
+                                                                 << WindowPixel(hwnd, c.x, c.y);
+
+    host.pm.SetBackColor(RGB(0, 0, 255), RGB(255, 0, 0));
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 0, 50), 0xFF0000));
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 50, 50), 0x0000FF));
+}
+
+TEST_F(WindowPaintManager, BackgroundImageIsDrawnByTheBackMode)
+{
+    zemutest::SkinDir skin;
+    ASSERT_TRUE(zemutest::WritePng(skin.path() + L"bk.png", 20, 20, [](int, int) { return 0xFFFF0000; }));
+    ASSERT_NE(host.Open(CRect(0, 0, 100, 100)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    // What does not load leaves the colours.
+    EXPECT_FALSE(host.pm.LoadBKImage(999u, CString(L"PNG")));
+    EXPECT_FALSE(host.pm.LoadBKImage(CString((skin.name() + L"missing.png").c_str())));
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 0, 0), 0x575757));
+
+    ASSERT_TRUE(host.pm.LoadBKImage(CString((skin.name() + L"bk.png").c_str())));
+    struct Case
+    {
+        enumBackMode mode;
+        DWORD atCorner, farAway;
+    } cases[] = {
+        {BACKMODE_IMAGE, 0xFF0000, 0x000000},  // once, at its own size
+        {BACKMODE_FRAME, 0xFF0000, 0xFF0000},  // stretched over the client area
+        {BACKMODE_NONE, 0x000000, 0x000000},
+    };
+    for (const Case& c : cases) {
+        host.pm.SetBackMode(c.mode, 4);
+        PaintAll();
+        EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 5, 5), c.atCorner)) << c.mode;
+        EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 90, 90), c.farAway)) << c.mode;
+    }
+}
+
+TEST_F(WindowPaintManager, ControlsPaintIntoTheWindowInListOrder)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 200, 100)), nullptr);
+    MControl* area = host.pm.CreateArea(&host, L"CArea", 1, CRect(0, 0, 200, 100), nullptr, TRUE, TRUE);
+    ASSERT_NE(area, nullptr);
+    static_cast<CArea*>(area)->SetTransparent(0, 0, RGB(0, 200, 0));
+    AddRoot(2, CRect(20, 20, 60, 60), RGB(200, 0, 0));
+    AddRoot(3, CRect(40, 40, 80, 80), RGB(0, 0, 200));
+    PaintAll();
+    const HWND hwnd = host.GetSafeHwnd();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 10, 10), 0x00C800));
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 25, 25), 0xC80000));
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 50, 50), 0x0000C8));  // the later control on top
+}
+
+TEST_F(WindowPaintManager, RepaintRequestInvalidatesTheControlAndWhatLiesAboveIt)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 300, 200)), nullptr);
+    Probe* before = AddRoot(1, CRect(30, 30, 45, 45));
+    Probe* changed = AddRoot(2, CRect(0, 0, 50, 50));
+    Probe* above = AddRoot(3, CRect(40, 40, 90, 90));
+    Probe* apart = AddRoot(4, CRect(200, 0, 250, 50));
+    Probe* hidden = AddRoot(5, CRect(10, 10, 150, 150));
+    hidden->SetVisible(FALSE);
+    PaintAll();
+    const HWND hwnd = host.GetSafeHwnd();
+    ASSERT_TRUE(UpdateRectOf(hwnd).IsRectEmpty());
+    for (Probe* p : {before, changed, above, apart}) ASSERT_TRUE(p->GetUpdate());
+    const int rendersBefore = changed->renders;
+
+    host.pm.OnControlUpdate(changed->GetRect(), TRUE, changed);
+    EXPECT_EQ(UpdateRectOf(hwnd), CRect(0, 0, 90, 90));
+    EXPECT_FALSE(changed->GetUpdate());
+    EXPECT_FALSE(above->GetUpdate());
+    EXPECT_TRUE(before->GetUpdate());  // earlier in the list: left alone
+    EXPECT_TRUE(apart->GetUpdate());
+    host.PaintNow();
+    EXPECT_EQ(changed->renders, rendersBefore + 1);
+
+    // Erase FALSE: only its rectangle, the cache stays valid.
+    const int apartRenders = apart->renders;
+    const int apartDraws = apart->draws;
+    host.pm.OnControlUpdate(apart->GetRect(), FALSE, apart);
+    EXPECT_EQ(UpdateRectOf(hwnd), apart->GetRect());
+    EXPECT_TRUE(apart->GetUpdate());
+    host.PaintNow();
+    EXPECT_EQ(apart->renders, apartRenders);
+    EXPECT_EQ(apart->draws, apartDraws + 1);
+}
+
+TEST_F(WindowPaintManager, AChangeOfAnAreaRefreshesLaterAreasAndControlsAbove)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 300, 200)), nullptr);
+    MControl* first = host.pm.CreateArea(&host, L"CArea", 1, CRect(0, 0, 100, 100), nullptr, TRUE, TRUE);
+    MControl* second = host.pm.CreateArea(&host, L"CArea", 2, CRect(50, 50, 150, 150), nullptr, TRUE, TRUE);
+    Probe* control = AddRoot(3, CRect(90, 90, 120, 120));
+    PaintAll();
+    host.pm.OnControlUpdate(first->GetRect(), TRUE, first);
+    EXPECT_FALSE(second->GetUpdate());
+    EXPECT_FALSE(control->GetUpdate());
+    EXPECT_EQ(UpdateRectOf(host.GetSafeHwnd()), CRect(0, 0, 150, 150));
+}
+
+TEST_F(WindowPaintManager, PaintAnswersForMinimisedAndUpToDateWindows)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 100, 100)), nullptr);
+    PaintAll();
+    ::ValidateRect(host.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_PAINT, 0, 0), 0);  // nothing to update
+    ::ShowWindow(host.GetSafeHwnd(), SW_MINIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(host.GetSafeHwnd()) != FALSE; }));
+    ::InvalidateRect(host.GetSafeHwnd(), nullptr, FALSE);
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_PAINT, 0, 0), 1);
+}
+
+TEST_F(WindowPaintManager, LayeredWindowKeepsGdiBlackTransparentAndGdiplusFillsVisible)
+{
+    // A green window behind, the layered one over it.
+    HostWindow back;
+    ASSERT_NE(back.Open(CRect(300, 300, 500, 420)), nullptr);
+    back.pm.SetBackColor(RGB(0, 255, 0), RGB(0, 255, 0));
+    ::InvalidateRect(back.GetSafeHwnd(), nullptr, FALSE);
+    back.PaintNow();
+
+    host.pm.SetLayeredWindow(TRUE);
+    ASSERT_NE(host.Create(nullptr, L"layered", WS_POPUP, WS_EX_TOPMOST, CRect(320, 320, 420, 400)), nullptr);
+    host.pm.SetLayeredWindow(TRUE);
+    Probe* black = AddRoot(1, CRect(10, 10, 40, 40), RGB(0, 0, 0));
+    MControl* area = host.pm.CreateArea(&host, L"CArea", 2, CRect(50, 10, 90, 40), nullptr, TRUE, TRUE);
+    static_cast<CArea*>(area)->SetTransparent(0, 0, RGB(0, 0, 0));
+    (void)black;
+    ::ShowWindow(host.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+    PaintAll();
+    EXPECT_TRUE(host.GetExStyle() & WS_EX_LAYERED);
+    // The black GDI fill lets the green through; the GDI+ one is drawn.
+    EXPECT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(320 + 20, 320 + 20), 0x00FF00, 8); }, 2000))
+        << std::hex << zemutest::ScreenPixel(340, 340);
+    EXPECT_TRUE(SameRgb(zemutest::ScreenPixel(320 + 70, 320 + 20), 0x000000, 8))
+        << std::hex << zemutest::ScreenPixel(390, 340);
+}
+
+TEST_F(WindowPaintManager, ControlTimerIdsSkipFixedAndUsedIds)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 100, 100)), nullptr);
+    Probe* a = AddRoot(1, CRect());
+    Probe* b = AddRoot(2, CRect());
+    const HWND hwnd = host.GetSafeHwnd();
+    auto tick = [&](UINT id) { ::SendMessageW(hwnd, WM_TIMER, id, 0); };
+
+    EXPECT_TRUE(host.pm.SetTimer(a, 1, 100000));
+    EXPECT_FALSE(host.pm.SetTimer(a, 1, 100000));  // running already
+    tick(17);                                     // the first id
+    EXPECT_EQ(a->ticks, 1);
+    EXPECT_TRUE(host.pm.KillTimer(a, 1));
+    EXPECT_FALSE(host.pm.KillTimer(a, 1));
+    EXPECT_FALSE(host.pm.KillTimer(a, 2));  // never started
+    tick(17);
+    EXPECT_EQ(a->ticks, 1);
+    EXPECT_TRUE(host.pm.SetTimer(a, 1, 100000));  // restarted with its id
+    tick(17);
+    EXPECT_EQ(a->ticks, 2);
+    host.pm.KillTimer(a);
+
+    // 220 timers take 18..239 without 66, 88 and 99, then 0 and 1.
+    for (UINT key = 0; key < 219; ++key) ASSERT_TRUE(host.pm.SetTimer(a, 100 + key, 100000)) << key;
+    for (UINT fixed : {66u, 88u, 99u}) {
+        const LONG before = a->ticks;
+        tick(fixed);
+        EXPECT_EQ(a->ticks, before) << fixed;
+    }
+    EXPECT_TRUE(host.pm.SetTimer(b, 1, 100000));
+    tick(0);
+    EXPECT_EQ(b->ticks, 1);
+    EXPECT_TRUE(host.pm.SetTimer(b, 2, 100000));
+    tick(1);
+    EXPECT_EQ(b->ticks, 2);
+    // 2..17 are left (17 was freed above); with them every id is in use and
+    // the next timer is refused.
+    for (UINT key = 3; key < 3 + 16; ++key) ASSERT_TRUE(host.pm.SetTimer(b, key, 100000)) << key;
+    EXPECT_FALSE(host.pm.SetTimer(b, 51, 100000));
+    // Freed ids are taken again, never one in use.
+    host.pm.KillTimer(a);
+    EXPECT_TRUE(host.pm.SetTimer(b, 51, 100000));
+    tick(18);
+    EXPECT_EQ(b->ticks, 3);
+    host.pm.ClearTimers();
+    tick(18);
+    EXPECT_EQ(b->ticks, 3);
+}
+
+TEST_F(WindowPaintManager, ProgressClimbsByTimerAndFadesAfterTheEnd)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 400, 720)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    auto tick = [&](UINT id) { ::SendMessageW(hwnd, WM_TIMER, id, 0); };
+
+    host.pm.SetProgress(40, CString(L"Loading"), CRect());
+    EXPECT_EQ(host.pm.GetStatusRect(), CRect(0, 660, 400, 718));
+    EXPECT_EQ(host.pm.GetProgressShown(), 0);
+    for (int i = 1; i <= 20; ++i) {
+        tick(99);
+        EXPECT_EQ(host.pm.GetProgressShown(), 2 * i);
+    }
+    host.pm.SetProgress(96, CString(L"Loading"), CRect());
+    host.pm.SetProgress(40, CString(L"Back"), CRect());  // a decrease shows at once
+    EXPECT_EQ(host.pm.GetProgressShown(), 40);
+    host.pm.SetProgress(43, CString(L"Near"), CRect());
+    EXPECT_EQ(host.pm.GetProgressShown(), 43);
+
+    // From 96 to 100 at once, then the fade.
+    host.pm.SetProgress(96, CString(L"x"), CRect());
+    for (int i = 0; i < 30 && host.pm.GetProgressShown() < 96; ++i) tick(99);
+    host.pm.SetProgress(100, CString(L"Done"), CRect());
+    EXPECT_EQ(host.pm.GetProgressShown(), 100);
+    EXPECT_EQ(host.pm.GetStatusOpacity(), 255);
+    tick(88);
+    EXPECT_EQ(host.pm.GetStatusOpacity(), 245);
+}
+
+TEST_F(WindowPaintManager, StatusMessageIsDrawnAndFadesAway)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 300, 200)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    host.pm.SetMessage(CString(L"Saved"), CRect(50, 50, 250, 110), MSG_INFO);
+    EXPECT_EQ(host.pm.GetStatusOpacity(), 255);
+    host.PaintNow();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 50, 80), 0xE6E6E6, 3)) << std::hex << WindowPixel(hwnd, 50, 80);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 240, 100), 0xFEFEFE, 3)) << std::hex << WindowPixel(hwnd, 240, 100);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 20, 20), 0x050505, 3));
+
+    ::SendMessageW(hwnd, WM_TIMER, 66, 0);  // the hold ends
+    for (int i = 0; i < 23; ++i) ::SendMessageW(hwnd, WM_TIMER, 88, 0);
+    EXPECT_EQ(host.pm.GetStatusOpacity(), 25);
+    ::SendMessageW(hwnd, WM_TIMER, 88, 0);
+    EXPECT_EQ(host.pm.GetStatusOpacity(), 0);
+    host.PaintNow();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 100, 80), 0x050505, 3)) << std::hex << WindowPixel(hwnd, 100, 80);
+}
+
+namespace {
+
+class Edit : public MControlFont
+{
+public:
+    Edit(MObject* parent) : MControlFont(parent, 9, CRect(10, 10, 100, 40), L"", TRUE, TRUE, TRUE) {}
+    void DrawControl(HDC&, CRect) override {}
+    void Focus(BOOL f) { m_bFocused = f; }
+};
+
+} // namespace
+
+TEST_F(WindowPaintManager, CaretBlinksInTheFocusedOwnersTextColour)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 200, 100)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    auto* edit = new Edit(&host);
+    edit->SetManager(&host.pm);
+    host.pm.GetControls().push_back(edit);
+    edit->SetTextColor(Gdiplus::Color(0xFFFF0000));
+    edit->Focus(TRUE);
+    SetForegroundWindow(hwnd);
+    ::SetFocus(hwnd);
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == hwnd; }));
+
+    EXPECT_TRUE(host.pm.CreateCaret(nullptr, 2, 14));
+    EXPECT_TRUE(host.pm.SetCaretPosOf(nullptr, edit, 30, 20));
+    EXPECT_TRUE(host.pm.ShowCaret(TRUE));
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 31, 25), 0xFF0000, 3)) << std::hex << WindowPixel(hwnd, 31, 25);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 33, 25), 0x050505, 3));
+
+    ::SendMessageW(hwnd, WM_TIMER, 6553, 0);  // blink off
+    host.PaintNow();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 31, 25), 0x050505, 3));
+    ::SendMessageW(hwnd, WM_TIMER, 6553, 0);
+    host.PaintNow();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 31, 25), 0xFF0000, 3));
+
+    // Hidden and shown again.
+    host.pm.ShowCaret(FALSE);
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 31, 25), 0x050505, 3));
+    host.pm.ShowCaret(TRUE);
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 31, 25), 0xFF0000, 3));
+
+    // The owner loses its focus: no caret.
+    edit->Focus(FALSE);
+    PaintAll();
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 31, 25), 0x050505, 3));
+
+    // Removing the owner forgets it.
+    host.pm.RemoveControl(edit);
+    EXPECT_EQ(host.pm.GetCurrentCaretObject(), nullptr);
+    PaintAll();
+}
+
+namespace {
+
+class Cornered : public Probe
+{
+public:
+    using Probe::Probe;
+    void DrawControl(HDC& dc, CRect clip) override
+    {
+        Probe::DrawControl(dc, clip);
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        RECT corner = {m_rect.left, m_rect.top, m_rect.left + 5, m_rect.top + 5};
+        FillRect(dc, &corner, blue);
+        DeleteObject(blue);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowPaintManager, DropBitmapIsThePartOfTheControlAtItsCorner)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 300, 200)), nullptr);
+    EXPECT_EQ(host.pm.GetDropBitmap(nullptr, CRect(0, 0, 10, 10), 0), nullptr);
+    Cornered control(&host, 1, CRect(100, 50, 160, 90));
+    control.colour = RGB(255, 0, 0);
+    HBITMAP bitmap = host.pm.GetDropBitmap(&control, CRect(0, 0, 10, 10), 0);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info = {};
+    GetObjectW(bitmap, sizeof(info), &info);
+    EXPECT_EQ(info.bmWidth, 10);
+    EXPECT_EQ(info.bmHeight, 10);
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    zemutest::Canvas canvas(10, 10);
+    HDC src = CreateCompatibleDC(canvas.dc());
+    HGDIOBJ old = SelectObject(src, bitmap);
+    BitBlt(canvas.dc(), 0, 0, 10, 10, src, 0, 0, SRCCOPY);
+    SelectObject(src, old);
+    DeleteDC(src);
+    DeleteObject(bitmap);
+    EXPECT_TRUE(SameRgb(canvas.Pixel(2, 2), 0x0000FF)) << std::hex << canvas.Pixel(2, 2);
+    EXPECT_TRUE(SameRgb(canvas.Pixel(7, 7), 0xFF0000)) << std::hex << canvas.Pixel(7, 7);
+}

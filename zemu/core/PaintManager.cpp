@@ -1,0 +1,656 @@
+// PaintManager: binding to a window, teardown, the root control lists,
+// painting through the back buffer and the invalidation of repaint requests.
+
+#include "PaintManager.h"
+
+#include <algorithm>
+
+#include "MControl.h"
+#include "MControlFont.h"
+#include "MLockGuard.h"
+#include "MRender.h"
+#include "MWindow.h"
+#include "Manager.h"
+
+namespace {
+
+bool Intersects(const RECT& a, const RECT& b)
+{
+    CRect r;
+    return r.IntersectRect(a, b);
+}
+
+Gdiplus::Color Opaque(COLORREF colour, BYTE alpha)
+{
+    return Gdiplus::Color(alpha, GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+// Pixels of a bottom-up 32-bit DIB of the given width and height, clipped to it.
+template <class Fn>
+void ForEachPixel(void* bits, int width, int height, const CRect& area, Fn fn)
+{
+    if (!bits) return;
+    CRect r;
+    if (!r.IntersectRect(area, CRect(0, 0, width, height))) return;
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = r.top; y < r.bottom; ++y) {
+        DWORD* row = pixels + static_cast<size_t>(height - 1 - y) * width;
+        for (int x = r.left; x < r.right; ++x) fn(row[x]);
+    }
+}
+
+} // namespace
+
+PaintManager::PaintManager()
+    : m_pDialog(nullptr), m_bInit(FALSE), m_hWnd(nullptr), m_hPaintDC(nullptr), m_dwUIThread(0),
+      m_clrBack(0x050505), m_clrBorder(0x575757), m_nMaxWidth(0), m_nMaxHeight(0), m_nMinWidth(0),
+      m_nMinHeight(0), m_ptLastDrag{0, 0}, m_bDragArmed(FALSE), m_hDragBitmap(nullptr), m_bLayered(FALSE),
+      m_pBkImage(nullptr), m_nBkWidth(0), m_nBkHeight(0), m_nStatusAlpha(0), m_nProgressShown(0),
+      m_nProgressTarget(0), m_strStatusFont(L"Open Sans Semibold"), m_nMTimerID(0), m_nTimerCounter(4096),
+      m_bTracking(FALSE), m_bLeftPressed(FALSE), m_bCaptured(FALSE), m_bWndDrag(TRUE), m_nScrollVID(0),
+      m_nScrollHID(0), m_clrDefaultEnabled(0x808080), m_pHover(nullptr), m_pFocus(nullptr),
+      m_nTooltipOwner(0), m_hTooltip(nullptr), m_pAirBladder(nullptr), m_nAirBladderOwner(0),
+      m_nBackMode(0), m_nBackValue(4), m_bDropRegistered(FALSE), m_bInPosChanged(FALSE), m_bCaretPhase(FALSE),
+      m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr)
+{
+    InitializeCriticalSection(&m_csArea);
+    InitializeCriticalSection(&m_csControl);
+    InitializeCriticalSection(&m_csMTimer);
+    InitializeCriticalSection(&m_csImage);
+    InitializeCriticalSection(&m_csTimer);
+    InitializeCriticalSection(&m_csFont);
+    InitializeCriticalSection(&m_csPending);
+}
+
+PaintManager::~PaintManager()
+{
+    // The tick reads this object's members: stop it here, before they go.
+    QovTimer::KillTimer();
+    if (m_hTooltip && ::IsWindow(m_hTooltip)) ::DestroyWindow(m_hTooltip);
+    m_hTooltip = nullptr;
+    if (m_pAirBladder) {
+        m_pAirBladder->DestroyWindow();
+        delete m_pAirBladder;
+        m_pAirBladder = nullptr;
+    }
+    if (m_hDragBitmap) DeleteObject(m_hDragBitmap);
+    m_hDragBitmap = nullptr;
+    DestroyData();
+    // Controls of a never-bound manager still belong to it.
+    ClearAllControls();
+    ClearImgResInfo();
+    ClearTempFont();
+    delete m_pBkImage;
+    DeleteCriticalSection(&m_csArea);
+    DeleteCriticalSection(&m_csControl);
+    DeleteCriticalSection(&m_csMTimer);
+    DeleteCriticalSection(&m_csImage);
+    DeleteCriticalSection(&m_csTimer);
+    DeleteCriticalSection(&m_csFont);
+    DeleteCriticalSection(&m_csPending);
+}
+
+bool PaintManager::IsLive() const { return m_hWnd && ::IsWindow(m_hWnd); }
+
+bool PaintManager::OnUIThread() const { return m_dwUIThread == 0 || GetCurrentThreadId() == m_dwUIThread; }
+
+// ---- binding and teardown ----
+
+void PaintManager::Init(HWND hwnd, MWindow* dialog)
+{
+    if (!hwnd || !::IsWindow(hwnd)) return;
+    if (hwnd != m_hWnd) {
+        if (m_hPaintDC && m_hWnd) ReleaseDC(m_hWnd, m_hPaintDC);
+        m_hWnd = hwnd;
+        m_hPaintDC = GetDC(hwnd);
+    }
+    m_dwUIThread = GetWindowThreadProcessId(hwnd, nullptr);
+    m_pDialog = dialog;
+    InitDragDrop();
+    SetTargetWnd(hwnd);
+
+    static const struct {
+        const wchar_t* file;
+        const wchar_t* family;
+    } fonts[] = {
+        {L"OpenSans-Regular.ttf", L"Open Sans"},
+        {L"OpenSans-Light.ttf", L"Open Sans Light"},
+        {L"OpenSans-Semibold.ttf", L"Open Sans Semibold"},
+        {L"OpenSans-ExtraBold.ttf", L"Open Sans Extrabold"},
+    };
+    const CString folder = GetModuleDirectory() + L"font\\";
+    for (const auto& font : fonts) {
+        const CString path = folder + font.file;
+        if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) AddTempFont(font.family, path);
+    }
+
+    m_bInit = TRUE;
+    m_nScrollVID = 102;
+    m_nScrollHID = 101;
+    AddGDITempFont(106);
+}
+
+void PaintManager::DestroyData()
+{
+    if (!m_bInit) return;
+    delete m_pBkImage;
+    m_pBkImage = nullptr;
+    m_nBkWidth = m_nBkHeight = 0;
+    if (m_hPaintDC) ReleaseDC(m_hWnd, m_hPaintDC);
+    m_hPaintDC = nullptr;
+    if (m_bDropRegistered) {
+        RevokeDragDrop(m_hWnd);
+        m_bDropRegistered = FALSE;
+    }
+    // No tick may run on a control from here on; this waits for one in flight.
+    KillMTimer();
+    m_nMTimerID = 0;
+    ClearTimers();
+    {
+        MLockGuard lock(m_csPending);
+        m_pending.clear();
+    }
+    m_pHover = nullptr;
+    m_pFocus = nullptr;
+    m_pCaretOwner = nullptr;
+    m_pCaretControl = nullptr;
+    m_bCaretShown = m_bCaretPhase = FALSE;
+    m_bTracking = m_bLeftPressed = m_bCaptured = m_bDragArmed = FALSE;
+    ClearAreaControls();
+    ClearControls();
+    {
+        MLockGuard lock(m_csMTimer);
+        m_mtimerControls.clear();
+    }
+    ClearImgResInfo();
+    ClearTempFont();
+    // Owned windows went with the window.
+    if (m_hTooltip && !::IsWindow(m_hTooltip)) m_hTooltip = nullptr;
+    m_nTooltipOwner = 0;
+    m_bInit = FALSE;
+}
+
+void PaintManager::OnDestroyMessage(HWND hwnd)
+{
+    if (hwnd && hwnd == m_hWnd) DestroyData();
+}
+
+// ---- window access ----
+
+void PaintManager::GetClientRect(CRect& rect)
+{
+    if (IsLive())
+        ::GetClientRect(m_hWnd, &rect);
+    else
+        rect.SetRectEmpty();
+}
+
+void PaintManager::GetWindowRect(CRect& rect)
+{
+    if (IsLive())
+        ::GetWindowRect(m_hWnd, &rect);
+    else
+        rect.SetRectEmpty();
+}
+
+void PaintManager::GetClientSize(int& width, int& height)
+{
+    CRect rect;
+    GetClientRect(rect);
+    width = rect.Width();
+    height = rect.Height();
+}
+
+LRESULT PaintManager::SendMessageW(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return IsLive() ? ::SendMessageW(m_hWnd, msg, wParam, lParam) : 0;
+}
+
+LRESULT PaintManager::PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return IsLive() ? ::SendMessageW(m_hWnd, msg, wParam, lParam) : 0;
+}
+
+// ---- root control lists ----
+
+MControl* PaintManager::GetControl(UINT id)
+{
+    for (MControl* c : m_controls) {
+        if (!c) continue;
+        if (c->GetControlID() == id) return c;
+        if (MControl* found = c->GetControl(id)) return found;
+    }
+    for (MControl* a : m_areas) {
+        if (!a) continue;
+        if (a->GetControlID() == id) return a;
+        if (MControl* found = a->GetControl(id)) return found;
+    }
+    return nullptr;
+}
+
+void PaintManager::DeleteControls(std::vector<MControl*>& list, PaintManager* manager)
+{
+    for (MControl* c : list) {
+        if (!c) continue;
+        manager->DetachControl(c, true);
+        delete c;
+    }
+    list.clear();
+}
+
+// The lists are emptied under their locks and the controls deleted after: a
+// control's teardown waits for a multimedia tick in flight, and that tick may
+// be waiting for one of these locks.
+void PaintManager::RemoveControl(MControl* control)
+{
+    std::vector<MControl*> removed;
+    {
+        MLockGuard lock(m_csControl);
+        auto it = std::find(m_controls.begin(), m_controls.end(), control);
+        if (it == m_controls.end()) return;
+        removed.push_back(*it);
+        m_controls.erase(it);
+    }
+    DeleteControls(removed, this);
+}
+
+void PaintManager::ClearAreaControls()
+{
+    std::vector<MControl*> removed;
+    {
+        MLockGuard lock(m_csArea);
+        removed.swap(m_areas);
+    }
+    DeleteControls(removed, this);
+}
+
+void PaintManager::ClearControls()
+{
+    std::vector<MControl*> removed;
+    {
+        MLockGuard lock(m_csControl);
+        removed.swap(m_controls);
+    }
+    DeleteControls(removed, this);
+}
+
+void PaintManager::ClearAllControls()
+{
+    ClearAreaControls();
+    ClearControls();
+}
+
+void PaintManager::DetachControl(MControl* control, bool subtree)
+{
+    if (!control) return;
+    // The doomed controls; the lists change only on the UI thread, which is
+    // this one, so they are read without their locks.
+    std::vector<MControl*> doomed{control};
+    if (subtree) {
+        for (size_t i = 0; i < doomed.size(); ++i) {
+            MControl* c = doomed[i];
+            for (MControl* a : c->m_areas)
+                if (a) doomed.push_back(a);
+            for (MControl* k : c->m_controls)
+                if (k) doomed.push_back(k);
+        }
+    }
+    auto isDoomed = [&](const MControl* c) { return std::find(doomed.begin(), doomed.end(), c) != doomed.end(); };
+
+    // Taking the tick list's lock waits for a tick in flight.
+    {
+        MLockGuard lock(m_csMTimer);
+        std::erase_if(m_mtimerControls, isDoomed);
+    }
+    {
+        MLockGuard lock(m_csPending);
+        std::erase_if(m_pending, [&](const PendingUpdate& p) { return isDoomed(p.pControl); });
+    }
+    for (MControl* c : doomed) KillTimer(c);
+    if (m_pHover && isDoomed(m_pHover)) {
+        // The mouse was captured for the control under it: let go.
+        if (m_bCaptured) {
+            if (IsLive() && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+            m_bCaptured = FALSE;
+        }
+        m_bLeftPressed = FALSE;
+        m_bDragArmed = FALSE;
+        m_pHover = nullptr;
+    }
+    if (m_pFocus && isDoomed(m_pFocus)) m_pFocus = nullptr;
+    if (m_pCaretControl && isDoomed(m_pCaretControl)) {
+        if (IsLive()) ::KillTimer(m_hWnd, 6553);
+        m_pCaretControl = nullptr;
+        m_pCaretOwner = nullptr;
+        m_bCaretShown = m_bCaretPhase = FALSE;
+    }
+}
+
+// ---- invalidation ----
+
+void PaintManager::UpdateOverlapping(CRect rect, MControl* control)
+{
+    CRect area = rect;
+    if (m_bInit) {
+        // Entries after the requesting one that overlap it are drawn above
+        // it, so they redraw too; entries before it are left alone.
+        bool met = false;
+        auto walk = [&](std::vector<MControl*>& list) {
+            for (MControl* c : list) {
+                if (!c) continue;
+                if (!met) {
+                    met = (c == control);
+                    continue;
+                }
+                if (c->IsVisible() && Intersects(c->GetRect(), rect)) {
+                    area.UnionRect(area, c->GetRect());
+                    c->SetUpdate(FALSE, m_clrBack);
+                }
+            }
+        };
+        {
+            MLockGuard lock(m_csArea);
+            walk(m_areas);
+        }
+        {
+            MLockGuard lock(m_csControl);
+            walk(m_controls);
+        }
+    }
+    if (!IsLive()) return;
+    if (m_bLayered)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    else
+        ::InvalidateRect(m_hWnd, &area, FALSE);
+}
+
+LRESULT PaintManager::OnControlUpdate(CRect rect, BOOL erase, MControl* control)
+{
+    if (!control) return 0;
+    if (erase) control->SetUpdate(FALSE, m_clrBack);
+    if (OnUIThread()) {
+        UpdateOverlapping(rect, control);
+        return 0;
+    }
+    // From the multimedia-timer thread: the rectangle is invalidated now, the
+    // controls drawn above it are found on the UI thread before the paint.
+    if (m_bInit) {
+        // The same request again adds nothing, so a window that does not
+        // paint (hidden) keeps a bounded queue.
+        MLockGuard lock(m_csPending);
+        const bool queued = std::any_of(m_pending.begin(), m_pending.end(), [&](const PendingUpdate& p) {
+            return p.pControl == control && p.rect == rect;
+        });
+        if (!queued) m_pending.push_back(PendingUpdate{rect, control});
+    }
+    InvalidateRect(rect, FALSE);
+    return 0;
+}
+
+void PaintManager::RunPendingUpdates()
+{
+    std::vector<PendingUpdate> pending;
+    {
+        MLockGuard lock(m_csPending);
+        pending.swap(m_pending);
+    }
+    for (const PendingUpdate& p : pending) UpdateOverlapping(p.rect, p.pControl);
+}
+
+void PaintManager::InvalidateRect(CRect rect, BOOL erase)
+{
+    if (!IsLive()) return;
+    if (m_bLayered)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    else
+        ::InvalidateRect(m_hWnd, &rect, erase);
+}
+
+void PaintManager::Invalidate()
+{
+    if (IsLive()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+// ---- background and frame ----
+
+BOOL PaintManager::LoadBKImage(CString file)
+{
+    delete m_pBkImage;
+    m_pBkImage = MRender::LoadImageFromFile(GetSkinPath() + file);
+    m_nBkWidth = m_pBkImage ? static_cast<int>(m_pBkImage->GetWidth()) : 0;
+    m_nBkHeight = m_pBkImage ? static_cast<int>(m_pBkImage->GetHeight()) : 0;
+    return m_pBkImage ? TRUE : FALSE;
+}
+
+BOOL PaintManager::LoadBKImage(UINT id, CString type)
+{
+    delete m_pBkImage;
+    m_pBkImage = MRender::LoadImageFromIDResource(id, type, Manager::m_hInstance);
+    m_nBkWidth = m_pBkImage ? static_cast<int>(m_pBkImage->GetWidth()) : 0;
+    m_nBkHeight = m_pBkImage ? static_cast<int>(m_pBkImage->GetHeight()) : 0;
+    return m_pBkImage ? TRUE : FALSE;
+}
+
+void PaintManager::SetBackMode(enumBackMode mode, int value)
+{
+    m_nBackMode = mode;
+    m_nBackValue = value;
+}
+
+void PaintManager::SetBackColor(COLORREF background, COLORREF border)
+{
+    m_clrBack = background;
+    m_clrBorder = border;
+}
+
+void PaintManager::SetWindowMaxSize(int width, int height)
+{
+    m_nMaxWidth = width;
+    m_nMaxHeight = height;
+}
+
+void PaintManager::SetWindowMixSize(int width, int height)
+{
+    m_nMinWidth = width;
+    m_nMinHeight = height;
+}
+
+void PaintManager::GetWindowMinSize(int& width, int& height) const
+{
+    width = m_nMinWidth;
+    height = m_nMinHeight;
+}
+
+void PaintManager::GetWindowManSize(int& width, int& height) const
+{
+    width = m_nMaxWidth;
+    height = m_nMaxHeight;
+}
+
+void PaintManager::SetScrollResID(UINT vertical, UINT horizontal)
+{
+    m_nScrollVID = vertical;
+    m_nScrollHID = horizontal;
+}
+
+// ---- shadow ----
+
+void PaintManager::CreateShadow(BOOL show, bool flag)
+{
+    MShadow::Initialize(Manager::m_hInstance, flag);
+    m_shadow.ShowShadow(show);
+    m_shadow.Create(this);
+}
+
+BOOL PaintManager::SetSize(int size) { return m_shadow.SetSize(size); }
+
+BOOL PaintManager::SetSharpness(UINT sharpness) { return m_shadow.SetSharpness(sharpness); }
+
+BOOL PaintManager::SetDarkness(UINT darkness) { return m_shadow.SetDarkness(darkness); }
+
+BOOL PaintManager::SetPosition(int x, int y) { return m_shadow.SetPosition(x, y); }
+
+BOOL PaintManager::SetShadowColor(COLORREF colour)
+{
+    m_shadow.SetColor(colour);
+    return TRUE;
+}
+
+void PaintManager::SetShadowImage(const wchar_t* file, CRect frame)
+{
+    m_shadow.SetImage(file);
+    if (frame.left >= 0 && frame.top >= 0 && frame.right >= 0 && frame.bottom >= 0) m_shadow.SetShadowCorner(frame);
+}
+
+void PaintManager::SetShadowImage(UINT id, CRect frame)
+{
+    m_shadow.SetImage(id);
+    if (frame.left >= 0 && frame.top >= 0 && frame.right >= 0 && frame.bottom >= 0) m_shadow.SetShadowCorner(frame);
+}
+
+void PaintManager::SetShadowShow(BOOL show) { m_shadow.ShowShadow(show); }
+
+void PaintManager::DisableShadow(BOOL disable) { m_shadow.DisableShadow(disable); }
+
+// ---- bitmaps of controls ----
+
+HBITMAP PaintManager::GenerateBitmap(MControl* control, const CRect& rect, DWORD colour)
+{
+    if (!control) return nullptr;
+    const CRect cr = control->GetRect();
+    HDC ref = m_hPaintDC ? m_hPaintDC : GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(ref);
+    HBITMAP canvas = ::CreateCompatibleBitmap(ref, std::max<LONG>(cr.right, 1), std::max<LONG>(cr.bottom, 1));
+    HGDIOBJ oldCanvas = SelectObject(mem, canvas);
+    control->Draw(mem, cr);
+
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = rect.Width();
+    bi.bmiHeader.biHeight = rect.Height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib) {
+        HDC out = ::CreateCompatibleDC(ref);
+        HGDIOBJ oldOut = SelectObject(out, dib);
+        ::BitBlt(out, 0, 0, rect.Width(), rect.Height(), mem, rect.left, rect.top, SRCCOPY);
+        if (colour > 0xFFFFFF) MRender::DrawColor(out, CRect(0, 0, rect.Width(), rect.Height()), colour);
+        GdiFlush();
+        SelectObject(out, oldOut);
+        DeleteDC(out);
+    }
+    SelectObject(mem, oldCanvas);
+    DeleteObject(canvas);
+    DeleteDC(mem);
+    if (ref != m_hPaintDC) ReleaseDC(nullptr, ref);
+    return dib;
+}
+
+HBITMAP PaintManager::GetDropBitmap(MControl* control, const CRect& part, DWORD)
+{
+    if (!control) return nullptr;
+    CRect inWindow = part;
+    inWindow.OffsetRect(control->GetRect().left, control->GetRect().top);
+    // The colour is not used by this form.
+    return GenerateBitmap(control, inWindow, 0);
+}
+
+// ---- painting ----
+
+void PaintManager::DrawBackground(HDC dc, int width, int height, const CRect& clip)
+{
+    Gdiplus::Graphics g(dc);
+    // Pixels outside the clip never reach the screen; filling them would cost
+    // a whole-window blend on every hover repaint.
+    g.SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
+    if (m_pBkImage) {
+        if (m_nBackMode == BACKMODE_IMAGE)
+            g.DrawImage(m_pBkImage, 0, 0, m_nBkWidth, m_nBkHeight);
+        else if (m_nBackMode == BACKMODE_FRAME)
+            MRender::DrawImageFrame(&g, m_pBkImage, CRect(0, 0, width, height), 0, 0, m_nBkWidth, m_nBkHeight,
+                                    m_nBackValue);
+        return;
+    }
+    Gdiplus::SolidBrush border(Opaque(m_clrBorder, 0xFE));
+    g.FillRectangle(&border, 0, 0, width, height);
+    Gdiplus::SolidBrush back(Opaque(m_clrBack, 0xFE));
+    g.FillRectangle(&back, 1, 1, width - 2, height - 2);
+}
+
+BOOL PaintManager::OnPaint()
+{
+    if (!IsLive()) return FALSE;
+    RunPendingUpdates();
+    if (::IsIconic(m_hWnd)) {
+        // Nothing to show; validating keeps the window from asking again.
+        ::ValidateRect(m_hWnd, nullptr);
+        return TRUE;
+    }
+    RECT updateRect;
+    if (!GetUpdateRect(m_hWnd, &updateRect, FALSE)) return FALSE;
+    const CRect update(updateRect);
+
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    const int w = client.Width();
+    const int h = client.Height();
+
+    PAINTSTRUCT ps;
+    HDC paintDC = BeginPaint(m_hWnd, &ps);
+    HDC wndDC = GetDC(m_hWnd);
+    HDC mem = ::CreateCompatibleDC(wndDC);
+    void* bits = nullptr;
+    HBITMAP dib = MRender::CreateARGB32Bitmap(wndDC, w, h, &bits);
+    HGDIOBJ oldBitmap = SelectObject(mem, dib);
+    const int saved = SaveDC(mem);
+
+    if (m_bLayered) ForEachPixel(bits, w, h, update, [](DWORD& p) { p = 0; });
+
+    const CRect clip = m_bLayered ? client : update;
+    DrawBackground(mem, w, h, clip);
+    {
+        MLockGuard lock(m_csArea);
+        for (MControl* a : m_areas)
+            if (a) a->Draw(mem, clip);
+    }
+    {
+        MLockGuard lock(m_csControl);
+        for (MControl* c : m_controls)
+            if (c) c->Draw(mem, clip);
+    }
+    DrawCaret(mem, clip);
+
+    if (m_bLayered) {
+        // GDI leaves alpha at 0; such pixels become opaque unless pure black.
+        GdiFlush();
+        ForEachPixel(bits, w, h, update, [](DWORD& p) {
+            if ((p & 0xFF000000) == 0 && (p & 0x00FFFFFF) != 0) p |= 0xFF000000;
+        });
+    }
+
+    if (m_nStatusAlpha > 10 && !m_strStatus.IsEmpty()) DrawStatus(mem);
+
+    RestoreDC(mem, saved);
+    if (m_bLayered) {
+        SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        SIZE size{w, h};
+        POINT source{0, 0};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        UpdateLayeredWindow(m_hWnd, wndDC, nullptr, &size, mem, &source, 0, &blend, ULW_ALPHA);
+    } else {
+        ::BitBlt(paintDC, update.left, update.top, update.Width(), update.Height(), mem, update.left, update.top,
+                 SRCCOPY);
+    }
+
+    SelectObject(mem, oldBitmap);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(m_hWnd, wndDC);
+    EndPaint(m_hWnd, &ps);
+    // A paint takes at least 15 ms, which bounds the frame rate of animations.
+    Sleep(15);
+    return TRUE;
+}

@@ -1,0 +1,697 @@
+// PaintManager: message dispatch, input routing, focus and Tab order, the
+// tooltip, the balloon tip and drag and drop.
+
+#include "PaintManager.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+
+#include "CDragSourceHelper.h"
+#include "CIDataObject.h"
+#include "CIDropSource.h"
+#include "MAirBladder.h"
+#include "MControl.h"
+#include "MLockGuard.h"
+#include "MWindow.h"
+
+namespace {
+
+const UINT kTooltipToolId = 1313;
+
+CPoint PointOf(LPARAM lParam)
+{
+    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+}
+
+bool Focusable(const MControl* c) { return c && c->IsVisible() && c->IsEnabled() && c->IsTabStop(); }
+
+} // namespace
+
+UINT PaintManager::GetModifierCode()
+{
+    UINT code = 0;
+    if (GetKeyState(VK_MENU) & 0x8000)
+        code = 18;
+    else if (GetKeyState(VK_SHIFT) & 0x8000)
+        code = 16;
+    if (GetKeyState(VK_CONTROL) & 0x8000) code |= 17;
+    return code;
+}
+
+// ---- dispatch ----
+
+LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    {
+        MLockGuard lock(m_csControl);
+        for (MControl* c : m_controls)
+            if (c && c->OnWindowMessage(msg, wParam, lParam)) return 0;
+    }
+    switch (msg) {
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_SIZE:
+    case WM_CHAR:
+    case WM_MOUSEHOVER:
+        return 1;
+    case WM_PAINT:
+        return OnPaint() ? 1 : 0;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        return 1;
+    case WM_NCDESTROY:
+        DestroyData();
+        return 1;
+    case WM_NCACTIVATE:
+        OnNcActivate(static_cast<BOOL>(wParam));
+        return 1;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam), lParam);
+        return 1;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return 0;
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+        // Reflected only to this window's own child windows.
+        HWND child = reinterpret_cast<HWND>(lParam);
+        if (!child || !IsLive() || !::IsChild(m_hWnd, child)) return 0;
+        return ::SendMessageW(child, msg + 0x2000, wParam, lParam);
+    }
+    case WM_TIMER:
+        OnTimer(static_cast<UINT>(wParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<UINT>(wParam), PointOf(lParam));
+        return 1;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+        return 1;
+    case WM_LBUTTONUP:
+        OnLButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
+        return 1;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
+        return 1;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+        return 1;
+    case WM_RBUTTONUP:
+        OnRButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
+        return 1;
+    case WM_RBUTTONDBLCLK:
+        OnRButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
+        return 1;
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), PointOf(lParam)) ? 1 : 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+BOOL PaintManager::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    if (!info) return TRUE;
+    if (m_nMinWidth > 0) info->ptMinTrackSize.x = m_nMinWidth;
+    if (m_nMinHeight > 0) info->ptMinTrackSize.y = m_nMinHeight;
+    if (m_nMaxWidth > 0) info->ptMaxTrackSize.x = info->ptMaxSize.x = m_nMaxWidth;
+    if (m_nMaxHeight > 0) info->ptMaxTrackSize.y = info->ptMaxSize.y = m_nMaxHeight;
+    return TRUE;
+}
+
+BOOL PaintManager::OnCreate() { return TRUE; }
+BOOL PaintManager::OnSize() { return TRUE; }
+BOOL PaintManager::OnMouseHover() { return TRUE; }
+BOOL PaintManager::OnNcHitTest() { return TRUE; }
+BOOL PaintManager::OnNcCalcSize() { return TRUE; }
+BOOL PaintManager::OnWindowPosChanging() { return TRUE; }
+BOOL PaintManager::OnNcPaint() { return TRUE; }
+BOOL PaintManager::OnDestroy() { return TRUE; }
+
+BOOL PaintManager::PostNcDestroy()
+{
+    DestroyData();
+    return TRUE;
+}
+
+BOOL PaintManager::OnWindowPosChanged(WINDOWPOS* pos)
+{
+    // Reapplying the frame sends this message again; the nested one is let by.
+    if (m_bInPosChanged || !pos || !IsLive()) return TRUE;
+    m_bInPosChanged = TRUE;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOSENDCHANGING);
+    ::SendMessageW(m_hWnd, WM_MOVE, 0, MAKELPARAM(pos->x, pos->y));
+    ::SendMessageW(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(pos->cx, pos->cy));
+    m_bInPosChanged = FALSE;
+    return TRUE;
+}
+
+// ---- mouse ----
+
+BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt)
+{
+    if (!m_bTracking && IsLive()) {
+        TRACKMOUSEEVENT tme = {};
+        tme.cbSize = sizeof(tme);
+        tme.dwFlags = TME_HOVER | TME_LEAVE;
+        tme.hwndTrack = m_hWnd;
+        tme.dwHoverTime = 400;
+        m_bTracking = TrackMouseEvent(&tme);
+    }
+    if (m_bDragArmed && (flags & MK_LBUTTON)) {
+        const bool small = !(std::abs(pt.x - m_ptLastDrag.x) > 2 && std::abs(pt.y - m_ptLastDrag.y) > 2);
+        m_ptLastDrag = pt;
+        if (small) {
+            StartDrag();
+            return TRUE;
+        }
+    }
+    if (MControl* hover = m_pHover) {
+        if (hover->PtInRect(pt) && hover->OnCheckMouseResponse(flags, pt) && m_bTracking) {
+            hover->OnMouseMove(flags, pt);
+            return TRUE;
+        }
+        ClearTooltip();
+    }
+    if (m_bLeftPressed) return TRUE;
+    if (!m_bTracking) {
+        m_pHover = nullptr;
+        return TRUE;
+    }
+    MControl* hover = nullptr;
+    {
+        MLockGuard lock(m_csControl);
+        for (MControl* c : m_controls) {
+            if (!c) continue;
+            c->OnMouseMove(flags, pt);
+            if (c->PtInRect(pt) && c->GetRresponse()) hover = c;
+        }
+    }
+    m_pHover = hover;
+    return TRUE;
+}
+
+BOOL PaintManager::OnMouseLeave()
+{
+    ClearTooltip();
+    m_bTracking = FALSE;
+    if (m_bLeftPressed) return TRUE;
+    if (MControl* hover = m_pHover) hover->OnMouseMove(0, CPoint(-1, -1));
+    m_pHover = nullptr;
+    m_bLeftPressed = FALSE;
+    return TRUE;
+}
+
+BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt)
+{
+    if (m_pFocus != m_pHover) {
+        if (m_pFocus) m_pFocus->SetControlFocus(FALSE);
+        m_pFocus = nullptr;
+    }
+    MControl* hover = m_pHover;
+    if (hover && hover->IsVisible() && hover->GetRresponse() && hover->PtInRect(pt) &&
+        hover->OnCheckMouseResponse(flags, pt)) {
+        if (hover->IsDragDrop() && hover->IsEnabled()) {
+            m_bDragArmed = TRUE;
+            m_ptLastDrag = pt;
+            if (m_hDragBitmap) DeleteObject(m_hDragBitmap);
+            m_hDragBitmap = hover->GetControlDropBitmap();
+        }
+        m_bLeftPressed = TRUE;
+        m_pFocus = hover;
+        const BOOL handled = hover->OnLButtonDown(flags, pt);
+        // The handler may have removed the control.
+        if (m_pHover != hover) return TRUE;
+        if (!m_bCaptured && hover->OnCheckMouseResponse(flags, pt) && IsLive()) {
+            ::SetCapture(m_hWnd);
+            m_bCaptured = TRUE;
+            return TRUE;
+        }
+        if (handled) return TRUE;
+    }
+    if (m_bWndDrag && IsLive()) {
+        ::ReleaseCapture();
+        ::SendMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pt.x, pt.y));
+    }
+    return TRUE;
+}
+
+// The right press follows the left one, but neither arms a drag nor drags the
+// window, and it leaves the left-pressed flag alone: only a left release
+// clears that flag, so setting it here would hold hover tracking until then.
+BOOL PaintManager::OnRButtonDown(UINT flags, CPoint pt)
+{
+    if (m_pFocus != m_pHover) {
+        if (m_pFocus) m_pFocus->SetControlFocus(FALSE);
+        m_pFocus = nullptr;
+    }
+    MControl* hover = m_pHover;
+    if (hover && hover->IsVisible() && hover->GetRresponse() && hover->PtInRect(pt) &&
+        hover->OnCheckMouseResponse(flags, pt)) {
+        m_pFocus = hover;
+        hover->OnRButtonDown(flags, pt);
+        if (m_pHover != hover) return TRUE;
+        if (!m_bCaptured && hover->OnCheckMouseResponse(flags, pt) && IsLive()) {
+            ::SetCapture(m_hWnd);
+            m_bCaptured = TRUE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL PaintManager::OnLButtonUp(UINT flags, CPoint pt)
+{
+    if (m_bCaptured) {
+        ::ReleaseCapture();
+        m_bCaptured = FALSE;
+    }
+    m_bLeftPressed = FALSE;
+    MControl* hover = m_pHover;
+    if (hover && hover->IsVisible() && hover->GetRresponse()) {
+        const CRect rect = hover->GetRect();
+        hover->OnLButtonUp(flags, pt);
+        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
+    } else {
+        m_pHover = nullptr;
+    }
+    return TRUE;
+}
+
+BOOL PaintManager::OnRButtonUp(UINT flags, CPoint pt)
+{
+    if (m_bCaptured) {
+        ::ReleaseCapture();
+        m_bCaptured = FALSE;
+    }
+    MControl* hover = m_pHover;
+    if (hover && hover->IsVisible() && hover->GetRresponse()) {
+        const CRect rect = hover->GetRect();
+        hover->OnRButtonUp(flags, pt);
+        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
+    } else {
+        m_pHover = nullptr;
+    }
+    return TRUE;
+}
+
+BOOL PaintManager::OnLButtonDblClk(UINT flags, CPoint pt)
+{
+    MControl* hover = m_pHover;
+    if (hover && hover->IsVisible() && hover->GetRresponse()) {
+        const CRect rect = hover->GetRect();
+        hover->OnLButtonDblClk(flags, pt);
+        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
+    } else {
+        m_pHover = nullptr;
+    }
+    return TRUE;
+}
+
+BOOL PaintManager::OnRButtonDblClk(UINT flags, CPoint pt)
+{
+    MControl* hover = m_pHover;
+    if (hover && hover->IsVisible() && hover->GetRresponse()) {
+        const CRect rect = hover->GetRect();
+        hover->OnRButtonDblClk(flags, pt);
+        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
+    } else {
+        m_pHover = nullptr;
+    }
+    return TRUE;
+}
+
+BOOL PaintManager::OnMouseWheel(UINT, short delta, CPoint screenPt)
+{
+    CPoint pt = screenPt;
+    if (IsLive()) ::ScreenToClient(m_hWnd, &pt);
+    const int steps = delta / 120;
+    const int notches = std::abs(steps);
+    const UINT direction = steps <= 0 ? 1 : 0;
+    BOOL taken = FALSE;
+    for (int i = 0; i < notches; ++i) {
+        if (m_pHover && m_pHover->OnScroll(1, direction, pt)) {
+            taken = TRUE;
+            continue;
+        }
+        MLockGuard lock(m_csControl);
+        for (MControl* c : m_controls) {
+            if (c && c->OnScroll(1, direction, pt)) {
+                taken = TRUE;
+                break;
+            }
+        }
+    }
+    return taken;
+}
+
+// ---- keys and focus ----
+
+BOOL PaintManager::OnKeyDown(UINT key, LPARAM)
+{
+    const UINT modifiers = GetModifierCode();
+    if (m_pHover && m_pHover->OnKeyDown(key, 1, modifiers)) return TRUE;
+    MLockGuard lock(m_csControl);
+    for (MControl* c : m_controls)
+        if (c && c->OnKeyDown(key, 1, modifiers)) break;
+    return TRUE;
+}
+
+BOOL PaintManager::PreTranslateMessage(MSG* msg)
+{
+    if (!msg) return FALSE;
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == VK_TAB) {
+        const UINT modifiers = GetModifierCode();
+        if (modifiers == 0 || modifiers == 16) {
+            MControl* found = modifiers == 0 ? GetNextFocusableControl() : GetPrevFocusableControl();
+            if (found != m_pFocus) {
+                SetFocusControl(found);
+                return TRUE;
+            }
+        }
+    }
+    switch (msg->message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+        if (m_hTooltip && ::IsWindow(m_hTooltip))
+            ::SendMessageW(m_hTooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+void PaintManager::SetFocusControl(MControl* control)
+{
+    if (control == m_pFocus) return;
+    if (m_pFocus) m_pFocus->SetControlFocus(FALSE);
+    if (control) control->SetControlFocus(TRUE);
+    m_pFocus = control;
+}
+
+MControl* PaintManager::GetNextFocusableControl()
+{
+    MLockGuard lock(m_csControl);
+    bool passed = false;
+    for (MControl* c : m_controls) {
+        if (passed && Focusable(c)) return c;
+        if (c == m_pFocus) passed = true;
+    }
+    if (!passed && m_pFocus) return nullptr;
+    for (MControl* c : m_controls) {
+        if (!m_pHover) m_pHover = c;
+        if (Focusable(c)) return c;
+    }
+    return nullptr;
+}
+
+MControl* PaintManager::GetPrevFocusableControl()
+{
+    MLockGuard lock(m_csControl);
+    bool passed = false;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        if (passed && Focusable(*it)) return *it;
+        if (*it == m_pFocus) passed = true;
+    }
+    if (!passed && m_pFocus) return nullptr;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        if (!m_pHover) m_pHover = *it;
+        if (Focusable(*it)) return *it;
+    }
+    return nullptr;
+}
+
+HWND PaintManager::SetCapture() { return IsLive() ? ::SetCapture(m_hWnd) : nullptr; }
+
+BOOL PaintManager::ReleaseCapture() { return IsLive() ? ::ReleaseCapture() : FALSE; }
+
+BOOL PaintManager::OnNcActivate(BOOL active)
+{
+    if (!active) {
+        m_bTracking = FALSE;
+        m_bCaptured = FALSE;
+        MControl* hover = m_pHover;
+        if (m_bLeftPressed) {
+            m_bLeftPressed = FALSE;
+            if (hover) hover->OnLButtonUp(0, CPoint(-1, -1));
+        } else if (hover) {
+            hover->OnMouseMove(0, CPoint(-1, -1));
+        }
+        m_pHover = nullptr;
+    }
+    if (IsLive()) ::InvalidateRect(m_hWnd, nullptr, m_bLayered ? TRUE : FALSE);
+    return TRUE;
+}
+
+// ---- tooltip ----
+
+void PaintManager::ShowTooltipText(const wchar_t* text)
+{
+    TTTOOLINFOW ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = m_hWnd;
+    ti.uId = kTooltipToolId;
+    ti.hinst = GetLibraryModule();
+    ti.lpszText = const_cast<wchar_t*>(text ? text : L"");
+    ::SendMessageW(m_hTooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void PaintManager::SetTooltip(const wchar_t* text, CRect)
+{
+    const bool live = m_hTooltip && ::IsWindow(m_hTooltip);
+    if (!text || !*text) {
+        if (live) {
+            ShowTooltipText(L"");
+            ::SendMessageW(m_hTooltip, TTM_ACTIVATE, FALSE, 0);
+        }
+        return;
+    }
+    if (live) {
+        ShowTooltipText(text);
+        ::SendMessageW(m_hTooltip, TTM_ACTIVATE, TRUE, 0);
+        return;
+    }
+    if (!IsLive()) return;
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    m_hTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, TOOLTIPS_CLASSW,
+                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, GetLibraryModule(), nullptr);
+    if (!m_hTooltip) return;
+    ::SendMessageW(m_hTooltip, TTM_SETMAXTIPWIDTH, 0, 256);
+    ::SendMessageW(m_hTooltip, TTM_SETTIPBKCOLOR, 0xFFFFFF, 0);
+    TTTOOLINFOW ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.uFlags = TTF_PARSELINKS;
+    ti.hwnd = m_hWnd;
+    ti.uId = kTooltipToolId;
+    ti.hinst = GetLibraryModule();
+    ::GetClientRect(m_hWnd, &ti.rect);
+    ti.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(m_hTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    ShowTooltipText(text);
+    if (GetACP() == 936) {
+        RECT margin = {2, 3, 0, 0};
+        ::SendMessageW(m_hTooltip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    }
+    ::SendMessageW(m_hTooltip, TTM_ACTIVATE, TRUE, 0);
+}
+
+void PaintManager::ClearTooltip()
+{
+    if (!m_hTooltip || !::IsWindow(m_hTooltip)) return;
+    ShowTooltipText(L"");
+    ::SendMessageW(m_hTooltip, TTM_ACTIVATE, FALSE, 0);
+    m_nTooltipOwner = 0;
+}
+
+// ---- balloon tip ----
+
+BOOL PaintManager::SetAirBladderMsg(const wchar_t* text, POINT point, AIRBLADDER_TYPE type, AIRBLADDER_MODE mode)
+{
+    if (!text) return FALSE;
+    auto* balloon = static_cast<MAirBladder*>(m_pAirBladder);
+    if (!balloon) {
+        balloon = new MAirBladder();
+        balloon->Create(m_hWnd, L"AirBladder Window", 0x96000080, 0, CRect());
+        balloon->LoadBKImage(CString(L"img_tip_bk.png"));
+        balloon->LoadArrowLImage(CString(L"img_tip_arrow_left.png"));
+        balloon->LoadArrowRImage(CString(L"img_tip_arrow_right.png"));
+        balloon->LoadArrowTImage(CString(L"img_tip_arrow_top.png"));
+        m_pAirBladder = balloon;
+    } else if (!balloon->GetSafeHwnd() && IsLive()) {
+        // Its window went with the window it belonged to; the paint manager
+        // is bound again.
+        balloon->Create(m_hWnd, L"AirBladder Window", 0x96000080, 0, CRect());
+    }
+    return balloon->SetAirBladderMsg(text, point, type, mode);
+}
+
+BOOL PaintManager::ShowAirBladder(BOOL show, int ownerId)
+{
+    if (!m_pAirBladder) return FALSE;
+    if (ownerId != 0) {
+        if (show)
+            m_nAirBladderOwner = ownerId;
+        else if (ownerId != m_nAirBladderOwner)
+            return FALSE;
+    }
+    return m_pAirBladder->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+// ---- drag and drop ----
+
+BOOL PaintManager::InitDragDrop()
+{
+    if (!IsLive()) return FALSE;
+    if (m_bDropRegistered) {
+        RevokeDragDrop(m_hWnd);
+        m_bDropRegistered = FALSE;
+    }
+    AddRef();
+    const HRESULT hr = RegisterDragDrop(m_hWnd, static_cast<IDropTarget*>(this));
+    Release();
+    if (FAILED(hr)) return FALSE;
+    m_bDropRegistered = TRUE;
+    m_formatetc.clear();
+    m_pSupportedFrmt = nullptr;
+    FORMATETC formats[] = {
+        {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI},
+        {CF_DIB, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
+        {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
+        {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF},
+    };
+    for (FORMATETC& f : formats) AddSuportedFormat(f);
+    return TRUE;
+}
+
+bool PaintManager::OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD*)
+{
+    if (!format || !IsLive()) return true;
+    // A press that started the drag ends here; the window speaks client
+    // coordinates.
+    POINT cursor;
+    GetCursorPos(&cursor);
+    ::ScreenToClient(m_hWnd, &cursor);
+    ::SendMessageW(m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
+
+    HBITMAP bitmap = nullptr;
+    bool created = true;
+    bool release = true;
+    if (format->cfFormat == CF_DIB && medium.tymed == TYMED_HGLOBAL) {
+        if (auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(medium.hGlobal))) {
+            DWORD colours = header->biClrUsed;
+            if (colours == 0 && header->biBitCount <= 8) colours = 1u << header->biBitCount;
+            DWORD masks = (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) ? 3 : 0;
+            const BYTE* bits = reinterpret_cast<const BYTE*>(header) + header->biSize + (colours + masks) * sizeof(RGBQUAD);
+            HDC screen = GetDC(nullptr);
+            bitmap = CreateDIBitmap(screen, header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(header),
+                                    DIB_RGB_COLORS);
+            ReleaseDC(nullptr, screen);
+            GlobalUnlock(medium.hGlobal);
+        }
+    } else if (format->cfFormat == CF_BITMAP && medium.tymed == TYMED_GDI) {
+        bitmap = medium.hBitmap;
+        created = false;
+        release = false;
+    } else if (format->cfFormat == CF_ENHMETAFILE && medium.tymed == TYMED_ENHMF) {
+        ENHMETAHEADER header = {};
+        GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof(header), &header);
+        HDC wnd = GetDC(m_hWnd);
+        const int width = MulDiv(header.rclFrame.right - header.rclFrame.left, GetDeviceCaps(wnd, LOGPIXELSX), 2540);
+        const int height = MulDiv(header.rclFrame.bottom - header.rclFrame.top, GetDeviceCaps(wnd, LOGPIXELSY), 2540);
+        if (width > 0 && height > 0) {
+            HDC mem = CreateCompatibleDC(wnd);
+            bitmap = CreateCompatibleBitmap(wnd, width, height);
+            HGDIOBJ old = SelectObject(mem, bitmap);
+            RECT r = {0, 0, width, height};
+            PlayEnhMetaFile(mem, medium.hEnhMetaFile, &r);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+        }
+        ReleaseDC(m_hWnd, wnd);
+    } else if (format->cfFormat == CF_HDROP && medium.tymed == TYMED_HGLOBAL) {
+        wchar_t file[520] = {};
+        if (DragQueryFileW(static_cast<HDROP>(medium.hGlobal), 0, file, 520))
+            bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, file, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    }
+    if (bitmap) {
+        auto previous = reinterpret_cast<HBITMAP>(
+            ::SendMessageW(m_hWnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+        if (previous && previous != bitmap) DeleteObject(previous);
+        // The library's windows keep no image; a bitmap made here is freed.
+        if (created && !previous) DeleteObject(bitmap);
+    }
+    return release;
+}
+
+void PaintManager::StartDrag()
+{
+    if (!IsLive()) return;
+    RECT window;
+    ::GetWindowRect(m_hWnd, &window);
+    ClipCursor(&window);
+    ::ReleaseCapture();
+    m_bCaptured = FALSE;
+
+    if (m_hDragBitmap) {
+        auto* source = new CIDropSource();
+        source->AddRef();
+        auto* data = new CIDataObject(source);
+        data->AddRef();
+
+        auto copy = static_cast<HBITMAP>(OleDuplicateData(m_hDragBitmap, CF_BITMAP, 0));
+        if (copy) {
+            FORMATETC fmt = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
+            STGMEDIUM med = {};
+            med.tymed = TYMED_GDI;
+            med.hBitmap = copy;
+            data->SetData(&fmt, &med, FALSE);
+
+            BITMAP info = {};
+            GetObjectW(copy, sizeof(info), &info);
+            RECT frame = {0, 0, MulDiv(info.bmWidth, 2540, GetDeviceCaps(m_hPaintDC, LOGPIXELSX)),
+                          MulDiv(info.bmHeight, 2540, GetDeviceCaps(m_hPaintDC, LOGPIXELSY))};
+            if (HDC meta = CreateEnhMetaFileW(m_hPaintDC, nullptr, &frame, nullptr)) {
+                HDC src = CreateCompatibleDC(m_hPaintDC);
+                HGDIOBJ old = SelectObject(src, copy);
+                ::BitBlt(meta, 0, 0, info.bmWidth, info.bmHeight, src, 0, 0, SRCCOPY);
+                SelectObject(src, old);
+                DeleteDC(src);
+                FORMATETC emf = {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+                STGMEDIUM emfMedium = {};
+                emfMedium.tymed = TYMED_ENHMF;
+                emfMedium.hEnhMetaFile = CloseEnhMetaFile(meta);
+                if (emfMedium.hEnhMetaFile) data->SetData(&emf, &emfMedium, TRUE);
+            }
+            {
+                CDragSourceHelper helper;
+                POINT centre = {info.bmWidth / 2, info.bmHeight / 2};
+                RECT rect = {0, 0, info.bmWidth, info.bmHeight};
+                // The drag image takes the duplicate over.
+                helper.InitializeFromBitmap(copy, centre, rect, data, GetSysColor(COLOR_WINDOW));
+                DWORD effect = 0;
+                DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+            }
+        }
+        data->Release();
+        source->Release();
+    }
+    m_bDragArmed = FALSE;
+    m_bLeftPressed = FALSE;
+    ClipCursor(nullptr);
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+// The windowless control: a rectangle inside one top-level window that draws
+// itself into the window's back buffer and receives the input that the
+// window's PaintManager routes to it. Controls form a tree: each owns two
+// child lists (areas, drawn first and taking no input, and controls, drawn
+// after the control itself), each under its own re-entrant lock, because the
+// multimedia-timer thread walks them for animation ticks while the UI thread
+// paints and routes input.
+//
+// Lifetime: a control is owned by the list that holds it (its parent control,
+// a panel or the window's PaintManager) and must not outlive the paint manager
+// it is attached to.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "CRect.h"
+#include "CString.h"
+#include "MObject.h"
+#include "ZemuExport.h"
+
+class PaintManager;
+
+// A layout record: a coordinate between a start and an end (PositionItem2Value).
+struct KX_POSITION_ITEM
+{
+    int mode;
+    int flag;
+    float value;
+};
+
+class ZEMU_API MControl : public MObject
+{
+public:
+    MControl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled, BOOL response);
+    ~MControl() override;
+    MControl(const MControl&) = delete;
+    MControl& operator=(const MControl&) = delete;
+
+    const wchar_t* GetClassNameW() override;
+
+    // Overridable behaviour, in the order of the class's table.
+    virtual void InitControl(PaintManager* manager);
+    virtual BOOL PtInRect(CPoint pt);
+    virtual void DrawControl(HDC& dc, CRect clip) = 0;
+    virtual BOOL DrawSubControls(HDC& dc, CRect clip);
+    virtual BOOL IsDraw(CPoint pt);
+    virtual void SetUpdate(BOOL update, DWORD colour);
+    virtual BOOL SetControlFocus(BOOL focus);
+    virtual void InitUI(CRect rect);
+    virtual BOOL OnMousePointChange(CPoint& pt);
+    virtual BOOL OnCheckMouseResponse(UINT flags, CPoint pt);
+    virtual LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam);
+    virtual void SetControlRect(CRect rect);
+    virtual void SetControlVisible(BOOL visible);
+    virtual void SetControlWndVisible(BOOL visible);
+    virtual void SetControlEnabled(BOOL enabled);
+    virtual BOOL OnControlTimer();
+    virtual HBITMAP GetControlDropBitmap();
+    virtual BOOL OnControlMouseMove(UINT flags, CPoint pt);
+    virtual BOOL OnControlSetCursor(UINT flags, CPoint pt);
+    virtual BOOL OnControlLButtonDown(UINT flags, CPoint pt);
+    virtual BOOL OnControlLButtonUp(UINT flags, CPoint pt);
+    virtual BOOL OnControlLButtonDblClk(UINT flags, CPoint pt);
+    virtual BOOL OnControlScroll(int notches, UINT direction, CPoint pt);
+    virtual BOOL OnControlRButtonDown(UINT flags, CPoint pt);
+    virtual BOOL OnControlRButtonUp(UINT flags, CPoint pt);
+    virtual BOOL OnControlRButtonDblClk(UINT flags, CPoint pt);
+    virtual BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifiers);
+    virtual void OnPositionChange();
+    // Invalidates this control's rectangle in its window (the whole client
+    // area for a layered window); the argument rectangle is not used.
+    virtual void InvalidateRect(const RECT* rect, BOOL erase);
+
+    // Geometry and state. Each change asks the parent to repaint.
+    void SetRect(CRect rect);
+    void SetRect(int x, int y, int width, int height);
+    void SetVisible(BOOL visible);
+    void SetVisible(BOOL visible, BOOL repaint);
+    void SetEnabled(BOOL enabled);
+    CRect GetRect() const { return m_rect; }
+    BOOL IsVisible() const { return m_bVisible; }
+    BOOL IsEnabled() const { return m_bEnabled; }
+    UINT GetControlID() const { return m_nID; }
+    MObject* GetParantObject() const { return m_pParent; }
+    void SetParent(MObject* parent) { m_pParent = parent; }
+    PaintManager* GetManager() const { return m_pManager; }
+    std::vector<MControl*>& GetControls() { return m_controls; }
+    // Stores the manager, then runs InitControl with it.
+    void SetManager(PaintManager* manager);
+
+    void SetDragDrop(BOOL drag) { m_bDragDrop = drag; }
+    BOOL IsDragDrop() const { return m_bDragDrop; }
+    void SetRresponse(BOOL response) { m_bResponse = response; }
+    BOOL GetRresponse() const { return m_bResponse; }
+    void SetTabStop(BOOL tabStop) { m_bTabStop = tabStop; }
+    BOOL IsTabStop() const { return m_bTabStop; }
+    BOOL GetDblClk() const { return m_bDblClk; }
+    BOOL IsFocused() const { return m_bFocused; }
+    void SetRunTimer(BOOL run) { m_bRunTimer = run; }
+    BOOL IsRunTimer() const { return m_bRunTimer; }
+    BOOL GetUpdate() const { return m_bUpdate; }
+
+    // TRUE when every parent up to the dialog (or another window) is visible.
+    BOOL IsParentVisible();
+    BOOL IsFocusControl();
+    MControl* GetFocusControl(MControl* from);
+    MControl* GetNextFocusableControl(MControl* from);
+    MControl* GetPrevFocusableControl(MControl* from);
+
+    // The tree.
+    MControl* GetControl(UINT id);
+    int RemoveControl(MControl* child);
+    void RemoveAllControl();
+
+    // Notifications and repainting.
+    LRESULT SendMessageW(UINT code, WPARAM wParam, LPARAM lParam);
+    void UpdateControl(BOOL erase, BOOL force);
+    void UpdateControl(CRect rect, BOOL erase, BOOL force);
+    void UpdateAControl(BOOL flag, BOOL force);
+    void UpdateMemDC(HDC& dc, int width, int height);
+    void UpdateAnimateDC(HDC& dc, int width, int height);
+    void Draw(HDC& dc, CRect clip);
+
+    // Input entry points, called by the paint manager and by parent controls.
+    BOOL OnMouseMove(UINT flags, CPoint pt);
+    BOOL OnLButtonDown(UINT flags, CPoint pt);
+    BOOL OnLButtonUp(UINT flags, CPoint pt);
+    BOOL OnLButtonDblClk(UINT flags, CPoint pt);
+    BOOL OnRButtonDown(UINT flags, CPoint pt);
+    BOOL OnRButtonUp(UINT flags, CPoint pt);
+    BOOL OnRButtonDblClk(UINT flags, CPoint pt);
+    BOOL OnScroll(int notches, UINT direction, CPoint pt);
+    BOOL OnKeyDown(UINT key, UINT repeat, UINT modifiers);
+    BOOL OnKeyUp(UINT key, UINT repeat, UINT modifiers);
+    BOOL OnTimer();
+    BOOL OnFocus(BOOL focus);
+    HBITMAP GetDropBitmap();
+
+    // Tooltip, cursor and timers.
+    void SetTooltip(const wchar_t* text);
+    void SetTooltip(CString text, CRect rect);
+    void ClearTooltip();
+    const wchar_t* GetTooltip() const { return m_strTooltip; }
+    void SetTooltipCtrlID(int id);
+    int GetTooltipCtrlID();
+    // "arrow", "wait", "cross", "sizewe", "sizens", "hand", "help"; other names
+    // leave the cursor unchanged. Always 0.
+    LRESULT SetCursorEx(const wchar_t* name);
+    BOOL AddMTimer();
+
+protected:
+    int PositionItem2Value(const KX_POSITION_ITEM& item, int start, int end);
+
+    MObject* m_pParent;
+    PaintManager* m_pManager;
+    UINT m_nID;
+    CRect m_rect;
+    BOOL m_bVisible;
+    BOOL m_bEnabled;
+    BOOL m_bDragDrop;
+    BOOL m_bResponse;
+    BOOL m_bTabStop;
+    BOOL m_bDblClk;
+    BOOL m_bPressed;
+    BOOL m_bFocused;
+    UINT m_nHotKey;
+    UINT m_nHotKeyModifier;
+    BOOL m_bUpdate;
+    BOOL m_bAnimate;
+    BOOL m_bRunTimer;
+    // An animation is in progress; kept by the timer-driven controls.
+    BOOL m_bRunning;
+    std::vector<MControl*> m_areas;
+    std::vector<MControl*> m_controls;
+    CRITICAL_SECTION m_csArea;
+    CRITICAL_SECTION m_csControl;
+    MControl* m_pActiveChild;
+    // Cached image: valid while m_bUpdate is set.
+    int m_nMemWidth;
+    int m_nMemHeight;
+    HDC m_hMemDC;
+    HBITMAP m_hMemBitmap;
+    HGDIOBJ m_hMemOldBitmap;
+    // Animation image.
+    int m_nAniWidth;
+    int m_nAniHeight;
+    HDC m_hAniDC;
+    HBITMAP m_hAniBitmap;
+    HGDIOBJ m_hAniOldBitmap;
+    CString m_strTooltip;
+    HCURSOR m_hCursor;
+
+private:
+    friend class PaintManager;
+
+    // The point a child receives: a panel's own scroll bars (ids 1 and 2) get
+    // the incoming point, every other child the moved one.
+    static CPoint ChildPoint(const MControl* child, CPoint incoming, CPoint moved);
+    // Hands the deleted children to the manager so that nothing keeps
+    // pointing at them, then deletes them. Runs with no list lock held.
+    void DeleteChildren(std::vector<MControl*>& children);
+};
