@@ -5,6 +5,7 @@
 // burst, which is its floor; the ratio shows what the sends themselves cost.
 //
 // Links the simulated bus with the real device clock (sim_realtime).
+#include "BenchClock.h"
 #include "DeviceClock.h"
 #include "DeviceFrames.h"
 #include "HidDeviceManager.h"
@@ -21,18 +22,6 @@ namespace {
 constexpr int kRounds = 5;
 constexpr int kDpiStages = 7;
 constexpr unsigned int kReadBackMs = 8;
-
-double NowMs()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The worker asks for a 1 ms timer resolution while it runs a job; so does
 // the benchmark. winmm is bound at run time so that the benchmark needs no

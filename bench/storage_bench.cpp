@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../tests/storage/TempFolder.h"
+#include "BenchClock.h"
 #include "CString.h"
 #include "DeviceDataDB.h"
 #include "Utf8Conversion.h"
@@ -24,76 +26,19 @@ const int kReads = 50;   // a read takes about a millisecond: time several, answ
 const int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
 const int kOpenCreate = kOpenExisting | SQLITE_OPEN_CREATE;
 
-// The statements the layer runs, repeated here for the bare side.
-const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS t_configdata(config_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t  profile INTEGER, key TEXT, value TEXT)",
-    "CREATE TABLE IF NOT EXISTS t_profile_data(profile INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t  name TEXT, status INTEGER, app TEXT, type INTEGER)",
-    "CREATE INDEX IF NOT EXISTS profileindex ON t_profile_data(profile)",
-    "CREATE TABLE IF NOT EXISTS t_key_macro_data(key_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\tprofile INTEGER, fn_layer INTEGER, key_code INTEGER, layout_value INTEGER, layout_desc TEXT, \t\t\t\t\t\t\t\tmacro_type INTEGER, macro_value INTEGER, macro_value2 INTEGER, macro_value3 INTEGER, macro_desc TEXT)",
-    "CREATE INDEX IF NOT EXISTS keyindex ON t_key_macro_data(key_id)",
-    "CREATE TABLE IF NOT EXISTS t_mousekey_macro_data(key_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\tprofile INTEGER, fn_layer INTEGER, key_code INTEGER, layout_value INTEGER, layout_desc TEXT, \t\t\t\t\t\t\t\tmacro_type INTEGER, macro_value INTEGER, macro_value2 INTEGER, macro_value3 INTEGER, macro_desc TEXT)",
-    "CREATE INDEX IF NOT EXISTS mousekeyindex ON t_mousekey_macro_data(key_id)",
-    "CREATE TABLE IF NOT EXISTS t_key_otherdata(macro_value INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t  macro_desc TEXT, param TEXT, type INTEGER)",
-    "CREATE INDEX IF NOT EXISTS otheridindex ON t_key_otherdata(macro_value)",
-    "CREATE TABLE IF NOT EXISTS t_macro_data(macro_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t  play_times INTEGER, delay_type INTEGER, delay_time INTEGER, link_count INTEGER, loop_type INTEGER, name TEXT)",
-    "CREATE INDEX IF NOT EXISTS macroidindex ON t_macro_data(macro_id)",
-    "CREATE TABLE IF NOT EXISTS t_macrorecord(record_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t  macro_id INTEGER, type INTEGER, record_index INTEGER, desc TEXT, value INTEGER, delay_time INTEGER)",
-    "CREATE INDEX IF NOT EXISTS macrorecordindex ON t_macrorecord(record_id)",
-    "CREATE TABLE IF NOT EXISTS t_light_data(light_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t\t\t  profile INTEGER, name TEXT, mode INTEGER, brightness INTEGER, speed INTEGER, \t\t\t\t\t\t\t\t\t\tdirection INTEGER, colorful INTEGER, colorindex INTEGER, \t\t\t\t\t\t\t\t\t\tcolor_value INTEGER, config_func INTEGER, reserved INTEGER, status INTEGER)",
-    "CREATE INDEX IF NOT EXISTS lightindex ON t_light_data(light_id)",
-    "CREATE TABLE IF NOT EXISTS t_key_light_data(keylight_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t   profile INTEGER, light_id INTEGER, key_code INTEGER, key_rgb INTEGER)",
-    "CREATE INDEX IF NOT EXISTS keylightindex ON t_key_light_data(keylight_id)",
-    "CREATE TABLE IF NOT EXISTS t_musiclayer_data(layer_id INTEGER PRIMARY KEY AUTOINCREMENT, \t\t\t\t\t\t\t\t   profile INTEGER, name TEXT, deviceindex INTEGER, foremode INTEGER, fore_amplitude INTEGER,\t\t\t\t\t\t\t\t   backmode INTEGER, backb_right INTEGER, sel INTEGER)",
-    "CREATE INDEX IF NOT EXISTS musiclayerindex ON t_musiclayer_data(layer_id)",
-};
+// The statements the layer runs for these operations, repeated here for the
+// bare side; the schema is the layer's own (DeviceDataDB::Schema).
 const char kInsertRecord[] =
     "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) \t\t\t\t\t VALUES (?, ?, ?, ?, ?, ?);";
 const char kSelectRecords[] = "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC";
 const char kUpdateConfig[] = "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?";
 
-double Now()
-{
-    static LARGE_INTEGER frequency = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void RemoveTree(const CString& path)
-{
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(path + L"\\*", &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            CString name(data.cFileName);
-            if (name == L"." || name == L"..")
-                continue;
-            CString child = path + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(child);
-            else
-                DeleteFileW(child);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(path);
-}
-
 // A fresh folder with a db subfolder for one run; removed when it goes.
 struct Folder
 {
-    Folder()
-    {
-        static int counter = 0;
-        wchar_t base[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH, base);
-        path.Format(L"%sstorage_bench_%lu_%d\\", base, GetCurrentProcessId(), counter++);
-        CreateDirectoryW(path, nullptr);
-        CreateDirectoryW(path + L"db", nullptr);
-    }
-    ~Folder() { RemoveTree(path.Left(path.GetLength() - 1)); }
-    std::string File() const { return WideToUtf8(path + L"db\\Bench_data_v6.db"); }
-    CString path;
+    std::string File() const { return WideToUtf8(dir + L"db\\Bench_data_v6.db"); }
+    const CString& Path() const { return dir.Path(); }
+    TempFolder dir{L"db"};
 };
 
 std::vector<MacroRecordRow> Records()
@@ -120,7 +65,7 @@ sqlite3* BareOpen(const std::string& file, int flags)
 
 void BareSchema(sqlite3* db)
 {
-    for (const char* sql : kSchema)
+    for (const char* sql : DeviceDataDB::Schema())
         sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
@@ -194,15 +139,15 @@ int CountRecords(const std::string& file)
 double LayerCreateAndOpen()
 {
     Folder folder;
-    double start = Now();
+    double start = NowMs();
     {
         DeviceDataDB db;
-        db.Open(folder.path, L"Bench");      // creates the file and its schema
+        db.Open(folder.Path(), L"Bench");      // creates the file and its schema
         db.m_db.Close();
         db.m_opened = false;
-        db.Open(folder.path, L"Bench");      // opens the existing file
+        db.Open(folder.Path(), L"Bench");      // opens the existing file
     }
-    double elapsed = Now() - start;
+    double elapsed = NowMs() - start;
     Expect(CountRecords(folder.File()) == 0, "layer created the schema");
     return elapsed;
 }
@@ -210,14 +155,14 @@ double LayerCreateAndOpen()
 double BareCreateAndOpen()
 {
     Folder folder;
-    double start = Now();
+    double start = NowMs();
     sqlite3* db = BareOpen(folder.File(), kOpenCreate);
     BareSchema(db);
     sqlite3_close(db);
     db = BareOpen(folder.File(), kOpenExisting);
     BareSchema(db);                          // the layer runs them on every open
     sqlite3_close(db);
-    double elapsed = Now() - start;
+    double elapsed = NowMs() - start;
     Expect(CountRecords(folder.File()) == 0, "bare created the schema");
     return elapsed;
 }
@@ -226,10 +171,10 @@ double LayerInsert(const std::vector<MacroRecordRow>& rows)
 {
     Folder folder;
     DeviceDataDB db;
-    db.Open(folder.path, L"Bench");
-    double start = Now();
+    db.Open(folder.Path(), L"Bench");
+    double start = NowMs();
     int stored = db.InsertMacroRecords(rows);
-    double elapsed = Now() - start;
+    double elapsed = NowMs() - start;
     Expect(stored == kRows, "layer stored every record");
     return elapsed;
 }
@@ -239,9 +184,9 @@ double BareInsert(const std::vector<MacroRecordRow>& rows, bool prepareEach)
     Folder folder;
     sqlite3* db = BareOpen(folder.File(), kOpenCreate);
     BareSchema(db);
-    double start = Now();
+    double start = NowMs();
     BareInsertRecords(db, rows, prepareEach);
-    double elapsed = Now() - start;
+    double elapsed = NowMs() - start;
     sqlite3_close(db);
     Expect(CountRecords(folder.File()) == kRows, "bare stored every record");
     return elapsed;
@@ -251,14 +196,14 @@ double LayerRead(const std::vector<MacroRecordRow>& rows)
 {
     Folder folder;
     DeviceDataDB db;
-    db.Open(folder.path, L"Bench");
+    db.Open(folder.Path(), L"Bench");
     db.InsertMacroRecords(rows);
     std::vector<MacroRecordRow*> read;
     int n = 0;
-    double start = Now();
+    double start = NowMs();
     for (int i = 0; i < kReads; ++i)
         n = db.GetMacroRecords(1, read);   // deletes the records of the last read
-    double elapsed = (Now() - start) / kReads;
+    double elapsed = (NowMs() - start) / kReads;
     Expect(n == kRows && read.back()->desc == rows.back().desc, "layer read every record");
     for (MacroRecordRow* row : read)
         delete row;
@@ -273,7 +218,7 @@ double BareRead(const std::vector<MacroRecordRow>& rows)
     BareSchema(db);
     BareInsertRecords(db, rows, false);
     std::vector<Plain> read;
-    double start = Now();
+    double start = NowMs();
     for (int i = 0; i < kReads; ++i) {
         read.clear();
         sqlite3_stmt* st = nullptr;
@@ -287,7 +232,7 @@ double BareRead(const std::vector<MacroRecordRow>& rows)
         }
         sqlite3_finalize(st);
     }
-    double elapsed = (Now() - start) / kReads;
+    double elapsed = (NowMs() - start) / kReads;
     sqlite3_close(db);
     Expect(read.size() == static_cast<size_t>(kRows), "bare read every record");
     return elapsed;
@@ -310,14 +255,14 @@ double LayerConfig()
 {
     Folder folder;
     DeviceDataDB db;
-    db.Open(folder.path, L"Bench");
+    db.Open(folder.Path(), L"Bench");
     db.InsertDefaultConfig(1);
     auto updates = ConfigUpdates();
-    double start = Now();
+    double start = NowMs();
     bool ok = true;
     for (const auto& [key, value] : updates)
         ok = db.SetConfigValue(1, key, value) && ok;
-    double elapsed = Now() - start;
+    double elapsed = NowMs() - start;
     CString last;
     db.GetConfigValue(1, L"dpi_group3_value", last);
     Expect(ok && last == L"998", "layer stored every value");   // its last update, i = 998
@@ -329,12 +274,12 @@ double BareConfig()
     Folder folder;
     {
         DeviceDataDB db;   // the same 54 default rows
-        db.Open(folder.path, L"Bench");
+        db.Open(folder.Path(), L"Bench");
         db.InsertDefaultConfig(1);
     }
     sqlite3* db = BareOpen(folder.File(), kOpenExisting);
     auto updates = ConfigUpdates();
-    double start = Now();
+    double start = NowMs();
     int changed = 0;
     for (const auto& [key, value] : updates) {
         std::string keyText = WideToUtf8(key), valueText = WideToUtf8(value);
@@ -347,7 +292,7 @@ double BareConfig()
         changed += sqlite3_changes(db);
         sqlite3_finalize(st);
     }
-    double elapsed = Now() - start;
+    double elapsed = NowMs() - start;
     sqlite3_close(db);
     Expect(changed == kRows, "bare changed every value");
     return elapsed;

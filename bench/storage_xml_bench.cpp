@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "XmlDocument.h"
 
 namespace {
@@ -56,18 +57,6 @@ std::string LayoutText()
     }
     s += "    </KeyItems>\r\n  </Keyboard>\r\n</device.info>\r\n";
     return s;
-}
-
-double Now()
-{
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
 }
 
 // ---- XmlDocument ----
@@ -252,9 +241,9 @@ double Median(Round round, Walked& walked, bool& ok)
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         Walked w;
-        double t0 = Now();
+        double t0 = NowMs();
         ok = round(w) && ok;
-        times.push_back(Now() - t0);
+        times.push_back(NowMs() - t0);
         walked = w;
     }
     std::sort(times.begin(), times.end());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "CImageButton.h"
 #include "MButton.h"
 #include "MDialog.h"
@@ -29,18 +30,6 @@ namespace {
 const int kWidth = 1200;
 const int kHeight = 720;
 const int kRuns = 200;
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 void Report(const char* what, std::vector<double> ms)
 {
@@ -117,9 +106,9 @@ public:
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg != WM_PAINT || !paints) return MDialog::OnWindowMessage(msg, wParam, lParam);
-        const double t0 = Now();
+        const double t0 = NowMs();
         const LRESULT r = MDialog::OnWindowMessage(msg, wParam, lParam);
-        paints->push_back(Now() - t0);
+        paints->push_back(NowMs() - t0);
         return r;
     }
 };
@@ -182,12 +171,12 @@ int main()
     dialog.paints = nullptr;
     for (int i = 0; i < kRuns; ++i) {
         const CRect r = dialog.buttons[i % 100]->GetRect();
-        const double t0 = Now();
+        const double t0 = NowMs();
         SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
         UpdateWindow(hwnd);
         SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(r.right + 8, r.top));
         UpdateWindow(hwnd);
-        hoverTotal.push_back((Now() - t0) / 2);
+        hoverTotal.push_back((NowMs() - t0) / 2);
     }
 
     // The same drawing without the pause, into a fresh back buffer each time.
@@ -203,43 +192,40 @@ int main()
         DeleteObject(dib);
         DeleteDC(mem);
     };
-    for (int i = 0; i < kRuns; ++i) {
-        const double t0 = Now();
+    // One full repaint into a fresh back buffer, copied out; its time.
+    auto timedRepaint = [&] {
+        const double t0 = NowMs();
         buffer([&](HDC mem) {
             DrawAll(dialog, mem, all);
             BitBlt(wnd, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
             GdiFlush();
         });
-        work.push_back(Now() - t0);
-    }
+        return NowMs() - t0;
+    };
+    for (int i = 0; i < kRuns; ++i)
+        work.push_back(timedRepaint());
     for (int i = 0; i < 20; ++i) {
         for (MControl* c : dialog.GetControls()) c->SetUpdate(FALSE, 0);
-        const double t0 = Now();
-        buffer([&](HDC mem) {
-            DrawAll(dialog, mem, all);
-            BitBlt(wnd, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
-            GdiFlush();
-        });
-        rerender.push_back(Now() - t0);
+        rerender.push_back(timedRepaint());
     }
     buffer([&](HDC mem) {
         DrawAll(dialog, mem, all);
         for (int i = 0; i < kRuns; ++i) {
             MControl* b = dialog.buttons[i % 100];
             const CRect r = b->GetRect();
-            const double t0 = Now();
+            const double t0 = NowMs();
             b->OnMouseMove(0, r.CenterPoint());
             b->Draw(mem, r);
             BitBlt(wnd, r.left, r.top, r.Width(), r.Height(), mem, r.left, r.top, SRCCOPY);
             GdiFlush();
-            hoverWork.push_back(Now() - t0);
+            hoverWork.push_back(NowMs() - t0);
             b->OnMouseMove(0, CPoint(-1, -1));
         }
         for (int i = 0; i < kRuns; ++i) {
-            const double t0 = Now();
+            const double t0 = NowMs();
             BitBlt(wnd, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
             GdiFlush();
-            floor.push_back(Now() - t0);
+            floor.push_back(NowMs() - t0);
         }
     });
     ReleaseDC(hwnd, wnd);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchClock.h"
 #include "MRender.h"
 #include "ZemuGdiplus.h"
 
@@ -19,18 +20,6 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 720;
 constexpr int kSkin = 120;   // a dialog background skin
 constexpr int kMargin = 24;  // its corner size
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 struct Figures
 {
@@ -85,13 +74,13 @@ int main(int argc, char** argv)
             plainMs.reserve(static_cast<size_t>(rounds));
             for (int i = 0; i < rounds; ++i) {
                 // Alternated, so that both see the same machine load.
-                double t0 = Now();
+                double t0 = NowMs();
                 frame();
                 graphics.Flush(Gdiplus::FlushIntentionSync);
-                double t1 = Now();
+                double t1 = NowMs();
                 plain();
                 graphics.Flush(Gdiplus::FlushIntentionSync);
-                double t2 = Now();
+                double t2 = NowMs();
                 frameMs.push_back(t1 - t0);
                 plainMs.push_back(t2 - t1);
             }

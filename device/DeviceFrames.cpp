@@ -37,10 +37,13 @@ DeviceFrame MouseCommand(MouseSubCommand sub, bool readBack)
     return frame;
 }
 
-DeviceFrame FeatureData()
+// A feature-data frame that begins with these bytes.
+template <size_t N>
+DeviceFrame FeatureData(const unsigned char (&header)[N])
 {
     DeviceFrame frame;
     frame.form = FrameForm::FeatureData;
+    Put(frame, 0, header);
     return frame;
 }
 
@@ -157,9 +160,7 @@ DeviceFrame MakeKeyboardLightModeFrame(int deviceType, int mode, const unsigned 
 
 DeviceFrame MakeKeyLightStartFrame()
 {
-    DeviceFrame frame = FeatureData();
-    Put(frame, 0, kKeyLightHeader);
-    return frame;
+    return FeatureData(kKeyLightHeader);
 }
 
 DeviceFrame MakeKeyLightItemFrame(int keyCode, bool lit)
@@ -179,30 +180,22 @@ DeviceFrame MakeKeyLightEndFrame()
 
 DeviceFrame MakeKeyTableStartFrame()
 {
-    DeviceFrame frame = FeatureData();
-    Put(frame, 0, kKeyTableStart);
-    return frame;
+    return FeatureData(kKeyTableStart);
 }
 
 DeviceFrame MakeKeyTableEndFrame()
 {
-    DeviceFrame frame = FeatureData();
-    Put(frame, 0, kKeyTableEnd);
-    return frame;
+    return FeatureData(kKeyTableEnd);
 }
 
 DeviceFrame MakeMacroTableStartFrame()
 {
-    DeviceFrame frame = FeatureData();
-    Put(frame, 0, kMacroTableStart);
-    return frame;
+    return FeatureData(kMacroTableStart);
 }
 
 DeviceFrame MakeMacroTableEndFrame()
 {
-    DeviceFrame frame = FeatureData();
-    Put(frame, 0, kMacroTableEnd);
-    return frame;
+    return FeatureData(kMacroTableEnd);
 }
 
 DeviceFrame MakeTableBlockFrame(const unsigned char* block)
@@ -215,9 +208,7 @@ DeviceFrame MakeTableBlockFrame(const unsigned char* block)
 
 DeviceFrame MakeKeyboardFactoryResetFrame()
 {
-    DeviceFrame frame = FeatureData();
-    Put(frame, 0, kKeyboardFactoryReset);
-    return frame;
+    return FeatureData(kKeyboardFactoryReset);
 }
 
 DeviceFrame MakeResetPulseFrame(bool on)

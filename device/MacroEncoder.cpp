@@ -124,23 +124,21 @@ MacroTableBlocks BuildMacroTableBlocks(const std::vector<KeyMacroRow*>& keyRows)
     auto nextSlot = [&]() { return MacroSlot(staging.data() + MACRO_SLOT_BYTES * used++, MACRO_SLOT_BYTES); };
 
     // Macros take their slots before shortcuts, whatever the row order.
-    for (const KeyMacroRow* row : keyRows) {
-        if (used == MACRO_TABLE_SLOTS)
-            break;
-        if (!row || row->macro_type != KEY_ASSIGN_MACRO)
-            continue;
-        MacroSlot slot = nextSlot();
-        WriteHeader(slot, row->key_code, PlayCount(row->macro_value));
-        EncodeMacroSteps(slot, row->macro_value);
-    }
-    for (const KeyMacroRow* row : keyRows) {
-        if (used == MACRO_TABLE_SLOTS)
-            break;
-        if (!row || row->macro_type != KEY_ASSIGN_SHORTCUT)
-            continue;
-        MacroSlot slot = nextSlot();
-        WriteHeader(slot, row->key_code, 1);
-        EncodeShortcut(slot, row->macro_value);
+    for (const int type : {KEY_ASSIGN_MACRO, KEY_ASSIGN_SHORTCUT}) {
+        for (const KeyMacroRow* row : keyRows) {
+            if (used == MACRO_TABLE_SLOTS)
+                break;
+            if (!row || row->macro_type != type)
+                continue;
+            MacroSlot slot = nextSlot();
+            if (type == KEY_ASSIGN_MACRO) {
+                WriteHeader(slot, row->key_code, PlayCount(row->macro_value));
+                EncodeMacroSteps(slot, row->macro_value);
+            } else {
+                WriteHeader(slot, row->key_code, 1);
+                EncodeShortcut(slot, row->macro_value);
+            }
+        }
     }
 
     MacroTableBlocks blocks = {};

@@ -169,17 +169,9 @@ int SimHidBus::Write(HidHandle* handle, const unsigned char* data)
     // As the Win32 layer writes: 65 bytes, or the longer output report
     // padded with zeros.
     const size_t length = std::max<size_t>(kHidReportBufferSize, handle->outputReportLength);
-    SimReport report;
-    report.time = now;
-    report.kind = SimReportKind::Output;
-    report.interfaceIndex = open->interfaceIndex;
-    report.bytes.assign(length, 0);
-    memcpy(report.bytes.data(), data, kHidReportBufferSize);
-    const std::vector<unsigned char> bytes = report.bytes;
-    device->Log(std::move(report));
-    device->Received(now);
-    device->Answer(open->interfaceIndex, bytes.data(), static_cast<int>(bytes.size()),
-                   SimReportKind::Output, now);
+    std::vector<unsigned char> bytes(length, 0);
+    memcpy(bytes.data(), data, kHidReportBufferSize);
+    Accept(*open, SimReportKind::Output, bytes, now);
     return static_cast<int>(length);
 }
 
@@ -197,15 +189,21 @@ int SimHidBus::Feature(HidHandle* handle, const unsigned char* data, int length)
         --device->m_failFeatures;
         return Fail(handle, ERROR_GEN_FAILURE);
     }
+    Accept(*open, SimReportKind::Feature, std::vector<unsigned char>(data, data + length), now);
+    return length;
+}
+
+void SimHidBus::Accept(OpenHandle& open, SimReportKind kind, const std::vector<unsigned char>& bytes,
+                       unsigned long long now)
+{
     SimReport report;
     report.time = now;
-    report.kind = SimReportKind::Feature;
-    report.interfaceIndex = open->interfaceIndex;
-    report.bytes.assign(data, data + length);
-    device->Log(std::move(report));
-    device->Received(now);
-    device->Answer(open->interfaceIndex, data, length, SimReportKind::Feature, now);
-    return length;
+    report.kind = kind;
+    report.interfaceIndex = open.interfaceIndex;
+    report.bytes = bytes;
+    open.device->Log(std::move(report));
+    open.device->Received(now);
+    open.device->Answer(open.interfaceIndex, bytes.data(), static_cast<int>(bytes.size()), kind, now);
 }
 
 int SimHidBus::Read(HidHandle* handle, unsigned char* dest)

@@ -84,6 +84,10 @@ private:
     // The open handle behind a record, or null (failing with the system's
     // error for an unplugged device).
     OpenHandle* Usable(HidHandle* handle, unsigned long long now);
+    // A report the host sent on an open handle: recorded in the device's
+    // traffic, counted towards a pending removal, and answered.
+    void Accept(OpenHandle& open, SimReportKind kind, const std::vector<unsigned char>& bytes,
+                unsigned long long now);
 
     mutable std::recursive_mutex m_lock;
     std::vector<std::unique_ptr<SimHidDevice>> m_devices;

@@ -8,9 +8,6 @@
 
 namespace {
 
-const int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;                      // 0x10002
-const int kOpenCreate = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;   // 0x10006
-
 // The schema as existing files hold it: the texts, tabs included, are kept
 // exactly so.
 const char* const kSchema[] = {
@@ -72,27 +69,69 @@ CString ColumnString(SQLiteStatement& st, int column)
     return Utf8ToWide(st.ColumnText(column));
 }
 
-bool FileExists(const CString& path)
+// Runs `work` in one transaction: committed when it answers true, else
+// rolled back. True when committed. The statements of `work` end with it.
+template <class Work>
+bool RunInTransaction(SQLiteDB& db, Work work)
 {
-    DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    SQLiteAutoTransaction transaction(&db);
+    if (work() && transaction.Commit())
+        return true;
+    transaction.Rollback();
+    return false;
 }
 
-// Runs every schema statement, also after a failure; true when all succeeded.
-bool RunSchema(SQLiteDB& db)
+// Prepares `sql` anew for each row, binds it with `bind` and steps it;
+// answers how many rows were stored, stopping at the first failure when asked.
+template <class Row, class Bind>
+int InsertEach(SQLiteDB& db, const char* sql, const std::vector<Row>& rows, bool stopOnFailure, Bind bind)
 {
-    bool ok = true;
-    for (const char* sql : kSchema)
-        ok = (db.Exec(sql) == SQLITE_OK) && ok;
-    return ok;
+    int stored = 0;
+    SQLiteStatement st;
+    for (const Row& row : rows) {
+        db.Prepare(&st, sql, -1);
+        bind(st, row);
+        if (IsOk(st.Step()))
+            ++stored;
+        else if (stopOnFailure)
+            break;
+    }
+    return stored;
 }
 
-template <class Row>
-void DeleteRows(std::vector<Row*>& rows)
+// The values of kInsertMacroRecord. `desc` holds the text the statement reads
+// until it is stepped.
+void BindMacroRecord(SQLiteStatement& st, const MacroRecordRow& row, int macro_id, std::string& desc)
 {
-    for (Row* row : rows)
-        delete row;
-    rows.clear();
+    desc = WideToUtf8(row.desc);
+    st.BindInt(1, macro_id);
+    st.BindInt(2, row.type);
+    st.BindInt(3, row.record_index);
+    BindString(st, 4, desc);
+    st.BindInt(5, row.value);
+    st.BindInt(6, row.delay_time);
+}
+
+// Inserts the rows inside the caller's transaction; a light_id or macro_id
+// given replaces the rows' own.
+int InsertKeyLightRows(SQLiteDB& db, const std::vector<KeyLightRow>& rows, const int* light_id, bool stopOnFailure)
+{
+    return InsertEach(db, kInsertKeyLight, rows, stopOnFailure, [&](SQLiteStatement& st, const KeyLightRow& row) {
+        st.BindInt(1, row.profile);
+        st.BindInt(2, light_id ? *light_id : row.light_id);
+        st.BindInt(3, row.key_code);
+        st.BindInt(4, row.key_rgb);
+    });
+}
+
+int InsertMacroRecordRows(SQLiteDB& db, const std::vector<MacroRecordRow>& rows, const int* macro_id,
+                          bool stopOnFailure)
+{
+    std::string desc;   // outlives the statement that binds it
+    return InsertEach(db, kInsertMacroRecord, rows, stopOnFailure,
+                      [&](SQLiteStatement& st, const MacroRecordRow& row) {
+                          BindMacroRecord(st, row, macro_id ? *macro_id : row.macro_id, desc);
+                      });
 }
 
 void ReadKeyMacroRow(SQLiteStatement& st, KeyMacroRow& row)
@@ -158,44 +197,18 @@ int StepCount(SQLiteStatement& st)
 
 } // namespace
 
-DeviceDataDB::DeviceDataDB() : m_deviceType(0), m_opened(false) {}
+DeviceDataDB::DeviceDataDB() : SQLiteFileDB(kSchema), m_deviceType(0) {}
 
-DeviceDataDB::~DeviceDataDB()
+std::span<const char* const> DeviceDataDB::Schema()
 {
-    if (m_opened) {
-        m_db.Close();
-        m_opened = false;
-    }
+    return kSchema;
 }
 
 bool DeviceDataDB::Open(const wchar_t* folder, const wchar_t* name)
 {
-    CString path(folder);
-    path.AppendFormat(L"db\\%s_data_v6.db", name ? name : L"");
-    m_path = WideToUtf8(path);
-
-    bool result;
-    if (FileExists(path)) {
-        if (m_db.IsOpen())
-            result = true;
-        else
-            result = m_db.Open(m_path.c_str(), m_passphrase2, kOpenExisting) && EnsureSchema();
-    } else {
-        result = CreateSchema();
-    }
-    m_opened = result;
-    return result;
-}
-
-// A file left without some tables (an interrupted first run leaves it empty)
-// gets them from the same statements; tables that exist are left alone. A
-// file the engine cannot use is closed again, so that the next open retries.
-bool DeviceDataDB::EnsureSchema()
-{
-    if (RunSchema(m_db))
-        return true;
-    m_db.Close();
-    return false;
+    CString file;
+    file.Format(L"db\\%s_data_v6.db", name ? name : L"");
+    return OpenFile(folder, file, true);
 }
 
 void DeviceDataDB::OpenAndWipe(const wchar_t* folder, const wchar_t* name)
@@ -204,13 +217,19 @@ void DeviceDataDB::OpenAndWipe(const wchar_t* folder, const wchar_t* name)
     DeleteAllRows();
 }
 
-bool DeviceDataDB::CreateSchema()
+int DeviceDataDB::StepInsert(SQLiteStatement& st)
 {
-    if (m_db.IsOpen())
-        return true;
-    if (!m_db.Open(m_path.c_str(), m_passphrase2, kOpenCreate))
-        return false;
-    return RunSchema(m_db);
+    if (!IsOk(st.Step()))
+        return 0;
+    return static_cast<int>(m_db.LastInsertId());
+}
+
+bool DeviceDataDB::RunWithId(const char* sql, int id)
+{
+    SQLiteStatement st;
+    m_db.Prepare(&st, sql, -1);
+    st.BindInt(1, id);
+    return IsOk(st.Step());
 }
 
 void DeviceDataDB::DeleteAllRows()
@@ -265,17 +284,14 @@ void DeviceDataDB::InsertDefaultConfig(int profile)
     }
 
     CritSectionGuard guard(&m_lock);
-    std::string key, value;
-    SQLiteStatement st;
-    for (const auto& row : rows) {
-        m_db.Prepare(&st, kInsertConfig, -1);
+    std::string key, value;   // outlive the statement that binds them
+    InsertEach(m_db, kInsertConfig, rows, false, [&](SQLiteStatement& st, const std::pair<CString, CString>& row) {
         key = WideToUtf8(row.first);
         value = WideToUtf8(row.second);
         st.BindInt(1, profile);
         BindString(st, 2, key);
         BindString(st, 3, value);
-        st.Step();
-    }
+    });
 }
 
 // ---- profiles and configuration values ----
@@ -329,18 +345,13 @@ int DeviceDataDB::InsertProfile(const ProfileRow& row)
     st.BindInt(2, 0);
     BindString(st, 3, app);
     st.BindInt(4, 0);
-    if (!IsOk(st.Step()))
-        return 0;
-    return static_cast<int>(m_db.LastInsertId());
+    return StepInsert(st);
 }
 
 bool DeviceDataDB::DeleteProfile(int profile)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st, "DELETE FROM t_profile_data WHERE profile = ?", -1);
-    st.BindInt(1, profile);
-    return IsOk(st.Step());
+    return RunWithId("DELETE FROM t_profile_data WHERE profile = ?", profile);
 }
 
 bool DeviceDataDB::RenameProfile(int profile, const wchar_t* name)
@@ -370,19 +381,15 @@ bool DeviceDataDB::GetProfileName(int profile, CString& name)
 int DeviceDataDB::GetProfiles(std::vector<ProfileRow*>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    DeleteRows(rows);
     SQLiteStatement st;
     m_db.Prepare(&st, "SELECT * FROM t_profile_data", -1);
-    while (st.Step() == SQLITE_ROW) {
-        ProfileRow* row = new ProfileRow;
-        row->profile = st.ColumnInt(0);
-        row->name = ColumnString(st, 1);
-        row->status = st.ColumnInt(2);
-        row->app = ColumnString(st, 3);
-        row->type = st.ColumnInt(4);
-        rows.push_back(row);
-    }
-    return static_cast<int>(rows.size());
+    return ReadRows(st, rows, [](SQLiteStatement& st, ProfileRow& row) {
+        row.profile = st.ColumnInt(0);
+        row.name = ColumnString(st, 1);
+        row.status = st.ColumnInt(2);
+        row.app = ColumnString(st, 3);
+        row.type = st.ColumnInt(4);
+    });
 }
 
 bool DeviceDataDB::SetCurrentProfile(int profile)
@@ -425,9 +432,7 @@ int DeviceDataDB::SetBinding(const char* deleteSql, const char* insertSql, const
     st.BindInt(8, row.macro_value2);
     st.BindInt(9, row.macro_value3);
     BindString(st, 10, macroDesc);
-    if (!IsOk(st.Step()))
-        return 0;
-    return static_cast<int>(m_db.LastInsertId());
+    return StepInsert(st);
 }
 
 bool DeviceDataDB::GetBinding(const char* sql, int profile, int fn_layer, int key_code, KeyMacroRow& row)
@@ -445,17 +450,11 @@ bool DeviceDataDB::GetBinding(const char* sql, int profile, int fn_layer, int ke
 
 int DeviceDataDB::GetBindings(const char* sql, int profile, int fn_layer, std::vector<KeyMacroRow*>& rows)
 {
-    DeleteRows(rows);
     SQLiteStatement st;
     m_db.Prepare(&st, sql, -1);
     st.BindInt(1, profile);
     st.BindInt(2, fn_layer);
-    while (st.Step() == SQLITE_ROW) {
-        KeyMacroRow* row = new KeyMacroRow;
-        ReadKeyMacroRow(st, *row);
-        rows.push_back(row);
-    }
-    return static_cast<int>(rows.size());
+    return ReadRows(st, rows, ReadKeyMacroRow);
 }
 
 int DeviceDataDB::SetKeyBinding(const KeyMacroRow& row)
@@ -516,9 +515,7 @@ int DeviceDataDB::InsertKeyOtherData(const wchar_t* macro_desc, const wchar_t* p
     BindString(st, 1, descText);
     BindString(st, 2, paramText);
     st.BindInt(3, type);
-    if (!IsOk(st.Step()))
-        return 0;
-    return static_cast<int>(m_db.LastInsertId());
+    return StepInsert(st);
 }
 
 bool DeviceDataDB::GetKeyOtherData(int id, CString& macro_desc, CString& param, int& type)
@@ -568,9 +565,7 @@ int DeviceDataDB::InsertLightMode(const LightRow& row)
     st.BindInt(10, row.config_func);
     st.BindInt(11, row.reserved);
     st.BindInt(12, row.status);
-    if (!IsOk(st.Step()))
-        return 0;
-    return static_cast<int>(m_db.LastInsertId());
+    return StepInsert(st);
 }
 
 bool DeviceDataDB::UpdateLightMode(int profile, int mode, const LightRow& row)
@@ -637,94 +632,51 @@ bool DeviceDataDB::GetLightMode(int profile, int mode, LightRow& row)
 int DeviceDataDB::GetLightModes(int profile, std::vector<LightRow*>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    DeleteRows(rows);
     SQLiteStatement st;
     m_db.Prepare(&st, "SELECT * FROM t_light_data WHERE profile = ?", -1);
     st.BindInt(1, profile);
-    while (st.Step() == SQLITE_ROW) {
-        LightRow* row = new LightRow;
-        ReadLightRow(st, *row);
-        rows.push_back(row);
-    }
-    return static_cast<int>(rows.size());
-}
-
-// Inserts the rows inside the caller's transaction and answers how many were
-// stored; stops at the first failure when asked to. A light_id given
-// replaces the rows' own.
-int DeviceDataDB::InsertKeyLightsLocked(const std::vector<KeyLightRow>& rows, const int* light_id, bool stopOnFailure)
-{
-    int stored = 0;
-    SQLiteStatement st;
-    for (const KeyLightRow& row : rows) {
-        m_db.Prepare(&st, kInsertKeyLight, -1);
-        st.BindInt(1, row.profile);
-        st.BindInt(2, light_id ? *light_id : row.light_id);
-        st.BindInt(3, row.key_code);
-        st.BindInt(4, row.key_rgb);
-        if (IsOk(st.Step()))
-            ++stored;
-        else if (stopOnFailure)
-            break;
-    }
-    return stored;
+    return ReadRows(st, rows, ReadLightRow);
 }
 
 int DeviceDataDB::InsertKeyLights(const std::vector<KeyLightRow>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteAutoTransaction transaction(&m_db);
-    int stored = InsertKeyLightsLocked(rows, nullptr, false);
-    if (transaction.Commit())
-        return stored;
-    transaction.Rollback();
-    return 0;
+    int stored = 0;
+    const bool committed = RunInTransaction(m_db, [&] {
+        stored = InsertKeyLightRows(m_db, rows, nullptr, false);
+        return true;
+    });
+    return committed ? stored : 0;
 }
 
 bool DeviceDataDB::DeleteKeyLights(int light_id)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st, kDeleteKeyLights, -1);
-    st.BindInt(1, light_id);
-    return IsOk(st.Step());
+    return RunWithId(kDeleteKeyLights, light_id);
 }
 
 int DeviceDataDB::GetKeyLights(int light_id, std::vector<KeyLightRow*>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    DeleteRows(rows);
     SQLiteStatement st;
     m_db.Prepare(&st, "SELECT * FROM t_key_light_data WHERE light_id = ?", -1);
     st.BindInt(1, light_id);
-    while (st.Step() == SQLITE_ROW) {
-        KeyLightRow* row = new KeyLightRow;
-        row->keylight_id = st.ColumnInt(0);
-        row->profile = st.ColumnInt(1);
-        row->light_id = st.ColumnInt(2);
-        row->key_code = st.ColumnInt(3);
-        row->key_rgb = st.ColumnInt(4);
-        rows.push_back(row);
-    }
-    return static_cast<int>(rows.size());
+    return ReadRows(st, rows, [](SQLiteStatement& st, KeyLightRow& row) {
+        row.keylight_id = st.ColumnInt(0);
+        row.profile = st.ColumnInt(1);
+        row.light_id = st.ColumnInt(2);
+        row.key_code = st.ColumnInt(3);
+        row.key_rgb = st.ColumnInt(4);
+    });
 }
 
 bool DeviceDataDB::ReplaceKeyLights(int light_id, const std::vector<KeyLightRow>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteAutoTransaction transaction(&m_db);
-    bool ok;
-    {
-        SQLiteStatement st;
-        m_db.Prepare(&st, kDeleteKeyLights, -1);
-        st.BindInt(1, light_id);
-        ok = IsOk(st.Step());
-    }
-    ok = ok && InsertKeyLightsLocked(rows, &light_id, true) == static_cast<int>(rows.size());
-    if (ok && transaction.Commit())
-        return true;
-    transaction.Rollback();
-    return false;
+    return RunInTransaction(m_db, [&] {
+        return RunWithId(kDeleteKeyLights, light_id) &&
+               InsertKeyLightRows(m_db, rows, &light_id, true) == static_cast<int>(rows.size());
+    });
 }
 
 int DeviceDataDB::CountMusicLayers(int profile)
@@ -753,9 +705,7 @@ int DeviceDataDB::InsertMusicLayer(int profile, const wchar_t* name)
     st.BindInt(6, 0);
     st.BindInt(7, 100);
     st.BindInt(8, 0);
-    if (!IsOk(st.Step()))
-        return 0;
-    return static_cast<int>(m_db.LastInsertId());
+    return StepInsert(st);
 }
 
 bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
@@ -817,9 +767,7 @@ int DeviceDataDB::InsertMacro(const MacroRow& row)
     st.BindInt(4, row.link_count);
     st.BindInt(5, row.loop_type);
     BindString(st, 6, name);
-    if (!IsOk(st.Step()))
-        return 0;
-    return static_cast<int>(m_db.LastInsertId());
+    return StepInsert(st);
 }
 
 bool DeviceDataDB::RenameMacro(int macro_id, const wchar_t* name)
@@ -862,9 +810,7 @@ bool DeviceDataDB::DeleteMacro(int macro_id)
     };
 
     CritSectionGuard guard(&m_lock);
-    SQLiteAutoTransaction transaction(&m_db);
-    bool ok = true;
-    {
+    return RunInTransaction(m_db, [&] {
         SQLiteStatement st;
         for (const Statement& statement : kStatements) {
             m_db.Prepare(&st, statement.sql, -1);
@@ -874,16 +820,11 @@ bool DeviceDataDB::DeleteMacro(int macro_id)
             } else {
                 st.BindInt(1, macro_id);
             }
-            if (!IsOk(st.Step())) {
-                ok = false;
-                break;
-            }
+            if (!IsOk(st.Step()))
+                return false;
         }
-    }
-    if (ok && transaction.Commit())
         return true;
-    transaction.Rollback();
-    return false;
+    });
 }
 
 bool DeviceDataDB::GetMacroPlayTimes(int macro_id, int& play_times)
@@ -913,108 +854,54 @@ bool DeviceDataDB::GetMacro(int macro_id, MacroRow& row)
 int DeviceDataDB::GetMacros(std::vector<MacroRow*>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    DeleteRows(rows);
     SQLiteStatement st;
     m_db.Prepare(&st, "SELECT * FROM t_macro_data", -1);
-    while (st.Step() == SQLITE_ROW) {
-        MacroRow* row = new MacroRow;
-        ReadMacroRow(st, *row);
-        rows.push_back(row);
-    }
-    return static_cast<int>(rows.size());
+    return ReadRows(st, rows, ReadMacroRow);
 }
 
 int DeviceDataDB::InsertMacroRecord(const MacroRecordRow& row)
 {
     CritSectionGuard guard(&m_lock);
-    std::string desc = WideToUtf8(row.desc);
+    std::string desc;
     SQLiteStatement st;
     m_db.Prepare(&st, kInsertMacroRecord, -1);
-    st.BindInt(1, row.macro_id);
-    st.BindInt(2, row.type);
-    st.BindInt(3, row.record_index);
-    BindString(st, 4, desc);
-    st.BindInt(5, row.value);
-    st.BindInt(6, row.delay_time);
-    if (!IsOk(st.Step()))
-        return 0;
-    return static_cast<int>(m_db.LastInsertId());
-}
-
-int DeviceDataDB::InsertMacroRecordsLocked(const std::vector<MacroRecordRow>& rows, const int* macro_id,
-                                           bool stopOnFailure)
-{
-    int stored = 0;
-    std::string desc;   // outlives the statement that binds it
-    SQLiteStatement st;
-    for (const MacroRecordRow& row : rows) {
-        m_db.Prepare(&st, kInsertMacroRecord, -1);
-        desc = WideToUtf8(row.desc);
-        st.BindInt(1, macro_id ? *macro_id : row.macro_id);
-        st.BindInt(2, row.type);
-        st.BindInt(3, row.record_index);
-        BindString(st, 4, desc);
-        st.BindInt(5, row.value);
-        st.BindInt(6, row.delay_time);
-        if (IsOk(st.Step()))
-            ++stored;
-        else if (stopOnFailure)
-            break;
-    }
-    return stored;
+    BindMacroRecord(st, row, row.macro_id, desc);
+    return StepInsert(st);
 }
 
 int DeviceDataDB::InsertMacroRecords(const std::vector<MacroRecordRow>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteAutoTransaction transaction(&m_db);
-    int stored = InsertMacroRecordsLocked(rows, nullptr, false);
-    if (transaction.Commit())
-        return stored;
-    transaction.Rollback();
-    return 0;
+    int stored = 0;
+    const bool committed = RunInTransaction(m_db, [&] {
+        stored = InsertMacroRecordRows(m_db, rows, nullptr, false);
+        return true;
+    });
+    return committed ? stored : 0;
 }
 
 int DeviceDataDB::GetMacroRecords(int macro_id, std::vector<MacroRecordRow*>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    DeleteRows(rows);
     SQLiteStatement st;
     m_db.Prepare(&st, "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC", -1);
     st.BindInt(1, macro_id);
-    while (st.Step() == SQLITE_ROW) {
-        MacroRecordRow* row = new MacroRecordRow;
-        ReadMacroRecordRow(st, *row);
-        rows.push_back(row);
-    }
-    return static_cast<int>(rows.size());
+    return ReadRows(st, rows, ReadMacroRecordRow);
 }
 
 bool DeviceDataDB::DeleteMacroRecords(int macro_id)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st, kDeleteMacroRecords, -1);
-    st.BindInt(1, macro_id);
-    return IsOk(st.Step());
+    return RunWithId(kDeleteMacroRecords, macro_id);
 }
 
 bool DeviceDataDB::ReplaceMacroRecords(int macro_id, const std::vector<MacroRecordRow>& rows)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteAutoTransaction transaction(&m_db);
-    bool ok;
-    {
-        SQLiteStatement st;
-        m_db.Prepare(&st, kDeleteMacroRecords, -1);
-        st.BindInt(1, macro_id);
-        ok = IsOk(st.Step());
-    }
-    ok = ok && InsertMacroRecordsLocked(rows, &macro_id, true) == static_cast<int>(rows.size());
-    if (ok && transaction.Commit())
-        return true;
-    transaction.Rollback();
-    return false;
+    return RunInTransaction(m_db, [&] {
+        return RunWithId(kDeleteMacroRecords, macro_id) &&
+               InsertMacroRecordRows(m_db, rows, &macro_id, true) == static_cast<int>(rows.size());
+    });
 }
 
 DeviceDataDB* GetDeviceDataDB()

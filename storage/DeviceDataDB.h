@@ -14,21 +14,22 @@
 // Closing has no operation: the owner that switches device type calls
 // m_db.Close() when m_opened is set and clears m_opened.
 
-#include <string>
+#include <span>
 #include <vector>
 
 #include "CString.h"
-#include "CritSection.h"
 #include "DatabaseRows.h"
-#include "SQLiteDB.h"
+#include "SQLiteFileDB.h"
 
-class DeviceDataDB
+// CreateSchema, the connection, the lock, the path and m_opened come with
+// SQLiteFileDB.
+class DeviceDataDB : public SQLiteFileDB
 {
 public:
     DeviceDataDB();
-    ~DeviceDataDB();
-    DeviceDataDB(const DeviceDataDB&) = delete;
-    DeviceDataDB& operator=(const DeviceDataDB&) = delete;
+
+    // The CREATE statements of the file, in the order they run.
+    static std::span<const char* const> Schema();
 
     // Opens folder + "db\<name>_data_v6.db", creating the file and its tables
     // when it is missing and the tables an existing file lacks. A connection
@@ -37,9 +38,6 @@ public:
     bool Open(const wchar_t* folder, const wchar_t* name);
     // Open, then empty every table but the macros (factory reset).
     void OpenAndWipe(const wchar_t* folder, const wchar_t* name);
-    // Creates and opens the file at m_path with the whole schema; true at
-    // once while a connection is open.
-    bool CreateSchema();
     // Empties every table except t_macro_data and t_macrorecord, and the
     // AUTOINCREMENT counters, so the next profiles get the ids 1, 2, 3.
     void DeleteAllRows();
@@ -115,21 +113,16 @@ public:
     // macro_id): all of them or, on any failure, none, keeping the old.
     bool ReplaceMacroRecords(int macro_id, const std::vector<MacroRecordRow>& rows);
 
-    SQLiteDB m_db;
-    CritSection m_lock;
-    std::string m_path;         // UTF-8 path of the file
-    std::string m_passphrase1;  // unused
-    std::string m_passphrase2;  // handed to SQLiteDB::Open; empty
     int m_deviceType;           // written by the device selection, not read here
-    bool m_opened;
 
 private:
-    bool EnsureSchema();
+    // Steps an INSERT; the new row id, or 0 when it failed.
+    int StepInsert(SQLiteStatement& st);
+    // Runs a statement whose one parameter is an id; true when it succeeded.
+    bool RunWithId(const char* sql, int id);
     int SetBinding(const char* deleteSql, const char* insertSql, const KeyMacroRow& row);
     bool GetBinding(const char* sql, int profile, int fn_layer, int key_code, KeyMacroRow& row);
     int GetBindings(const char* sql, int profile, int fn_layer, std::vector<KeyMacroRow*>& rows);
-    int InsertKeyLightsLocked(const std::vector<KeyLightRow>& rows, const int* light_id, bool stopOnFailure);
-    int InsertMacroRecordsLocked(const std::vector<MacroRecordRow>& rows, const int* macro_id, bool stopOnFailure);
 };
 
 // The one settings database, constructed on first use and destroyed at exit.

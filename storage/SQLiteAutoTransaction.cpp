@@ -34,20 +34,20 @@ bool SQLiteAutoTransaction::Begin()
 
 bool SQLiteAutoTransaction::Commit()
 {
-    if (!m_db)
-        return false;
-    m_active = false;
-    if (!m_db->IsOpen())
-        return false;
-    return m_db->Exec("END") == SQLITE_OK;
+    return Finish("END");
 }
 
 bool SQLiteAutoTransaction::Rollback()
+{
+    return Finish("ROLLBACK");
+}
+
+bool SQLiteAutoTransaction::Finish(const char* sql)
 {
     if (!m_db)
         return false;
     m_active = false;
     if (!m_db->IsOpen())
         return false;
-    return m_db->Exec("ROLLBACK") == SQLITE_OK;
+    return m_db->Exec(sql) == SQLITE_OK;
 }

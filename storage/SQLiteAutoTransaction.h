@@ -27,6 +27,9 @@ public:
     bool IsActive() const { return m_active; }
 
 private:
+    // Runs the statement that ends the transaction.
+    bool Finish(const char* sql);
+
     SQLiteDB* m_db;
     bool m_active;
 };

@@ -93,22 +93,6 @@ bool IsValidPath(const wchar_t* p)
     }
 }
 
-bool IsElementNameStop(wchar_t c)
-{
-    switch (c) {
-    case L' ': case L'\t': case L'\n': case L'\r': case L'<': case L'>': case L'=': case L'\\':
-    case L'/': case L'?': case L'!': case L'"': case L'\'': case L';':
-        return true;
-    default:
-        return false;
-    }
-}
-
-wchar_t FoldAscii(wchar_t c)
-{
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
-}
-
 }  // namespace
 
 // The open elements of a running parse. Deep stacks also get an index by
@@ -132,7 +116,7 @@ struct XmlDocument::ParseState
     {
         uint64_t h = 1469598103934665603ull;
         for (int i = 0; i < length; ++i)
-            h = (h ^ static_cast<uint64_t>(caseless ? FoldAscii(name[i]) : name[i])) * 1099511628211ull;
+            h = (h ^ static_cast<uint64_t>(caseless ? XmlTokenizer::FoldAscii(name[i]) : name[i])) * 1099511628211ull;
         return h;
     }
     void Push(int entry, int nameStart, int nameLength)
@@ -259,7 +243,7 @@ int XmlDocument::FindOpen(ParseState& state, int nameStart, int nameLength) cons
             }
         }
         if (i < nameLength)
-            h = (h ^ static_cast<uint64_t>(state.caseless ? FoldAscii(name[i]) : name[i])) * 1099511628211ull;
+            h = (h ^ static_cast<uint64_t>(state.caseless ? XmlTokenizer::FoldAscii(name[i]) : name[i])) * 1099511628211ull;
     }
     return best;
 }
@@ -443,7 +427,7 @@ bool XmlDocument::ElementNameMatches(int entry, const wchar_t* name, int nameLen
     while (p < end && XmlTokenizer::IsSpace(text[p]))
         ++p;
     int q = p;
-    while (q < end && !IsElementNameStop(text[q]))
+    while (q < end && !XmlTokenizer::IsItemStop(text[q]))
         ++q;
     return XmlTokenizer::NameMatches(text + p, q - p, name, nameLength, (m_flags & kCaselessNames) != 0);
 }

@@ -113,6 +113,33 @@ bool PlatformRefusesDefaultCharReport(int codePage)
     }
 }
 
+// The continuation bytes a UTF-8 lead byte (0x80 and above) announces; -1
+// for a byte that cannot lead.
+int Utf8FollowBytes(unsigned c)
+{
+    if (!(c & 0x20))
+        return 1;
+    if (!(c & 0x10))
+        return 2;
+    if (!(c & 0x08))
+        return 3;
+    return -1;
+}
+
+// Puts `count` units at out[n], unless out is null (the caller only counts);
+// false when they do not fit in `capacity`.
+template <class Unit>
+bool PutUnits(Unit* out, int capacity, int n, const Unit* units, int count)
+{
+    if (!out)
+        return true;
+    if (n + count > capacity)
+        return false;
+    for (int j = 0; j < count; ++j)
+        out[n + j] = units[j];
+    return true;
+}
+
 // Appends the UTF-8 form of a code point; answers the bytes it takes.
 int EncodeUtf8(unsigned cp, unsigned char* out)
 {
@@ -182,14 +209,8 @@ Utf8TestResult XmlUtf8Test(const char* bytes, int length)
         unsigned char c = b[i++];
         if (c < 0x80)
             continue;
-        int follow;
-        if (!(c & 0x20))
-            follow = 1;
-        else if (!(c & 0x10))
-            follow = 2;
-        else if (!(c & 0x08))
-            follow = 3;
-        else {
+        const int follow = Utf8FollowBytes(c);
+        if (follow < 0) {
             r.pass = false;
             return r;
         }
@@ -282,11 +303,8 @@ int EncodingConverter::FromUtf16(const wchar_t* in, int inUnits, void* out)
                     cp = L'?';
                 }
             }
-            if (o) {
-                if (n >= m_outCapacity)
-                    break;
-                o[n] = cp;
-            }
+            if (!PutUnits(o, m_outCapacity, n, &cp, 1))
+                break;
             ++n;
         }
         return n;
@@ -309,12 +327,8 @@ int EncodingConverter::FromUtf32(const unsigned* in, int inUnits, void* out)
         for (int i = 0; i < inUnits; ++i) {
             unsigned char b[4];
             int k = EncodeUtf8(in[i], b);
-            if (o) {
-                if (n + k > m_outCapacity)
-                    break;
-                for (int j = 0; j < k; ++j)
-                    o[n + j] = b[j];
-            }
+            if (!PutUnits(o, m_outCapacity, n, b, k))
+                break;
             n += k;
         }
         return n;
@@ -332,12 +346,8 @@ int EncodingConverter::FromUtf32(const unsigned* in, int inUnits, void* out)
             } else {
                 w[0] = static_cast<wchar_t>(cp);
             }
-            if (o) {
-                if (n + k > m_outCapacity)
-                    break;
-                for (int j = 0; j < k; ++j)
-                    o[n + j] = w[j];
-            }
+            if (!PutUnits(o, m_outCapacity, n, w, k))
+                break;
             n += k;
         }
         return n;
@@ -353,7 +363,7 @@ int EncodingConverter::Utf8ToUtf32(const unsigned char* in, int inUnits, unsigne
         unsigned c = in[i++];
         unsigned cp = c;
         if (c >= 0x80) {
-            int follow = !(c & 0x20) ? 1 : !(c & 0x10) ? 2 : !(c & 0x08) ? 3 : -1;
+            const int follow = Utf8FollowBytes(c);
             if (follow < 0) {
                 cp = L'?';
             } else {
@@ -367,11 +377,8 @@ int EncodingConverter::Utf8ToUtf32(const unsigned char* in, int inUnits, unsigne
                 }
             }
         }
-        if (out) {
-            if (n >= m_outCapacity)
-                break;
-            out[n] = cp;
-        }
+        if (!PutUnits(out, m_outCapacity, n, &cp, 1))
+            break;
         ++n;
     }
     return n;

@@ -36,17 +36,6 @@ bool EqualsCaseless(const wchar_t* text, int length, const wchar_t* word)
     return length == n && XmlTokenizer::NameMatches(text, length, word, n, true);
 }
 
-bool IsCharsetSeparator(wchar_t c)
-{
-    switch (c) {
-    case L' ': case L'\t': case L'\n': case L'\r': case L'<': case L'>': case L'=': case L'\\':
-    case L'/': case L'?': case L'!': case L'"': case L'\'': case L';':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The item after "charset" "=" in a meta content value; empty when none.
 std::wstring CharsetOf(const wchar_t* text, int from, int to)
 {
@@ -59,11 +48,11 @@ std::wstring CharsetOf(const wchar_t* text, int from, int to)
         if (text[i] == L'=') {
             items.push_back({i, i + 1});
             ++i;
-        } else if (IsCharsetSeparator(text[i])) {
+        } else if (XmlTokenizer::IsItemStop(text[i])) {
             ++i;
         } else {
             int s = i;
-            while (i < to && !IsCharsetSeparator(text[i]))
+            while (i < to && !XmlTokenizer::IsItemStop(text[i]))
                 ++i;
             items.push_back({s, i});
         }

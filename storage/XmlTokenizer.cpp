@@ -14,12 +14,18 @@ bool IsQuote(wchar_t c)
     return c == L'"' || c == L'\'';
 }
 
-wchar_t FoldAscii(wchar_t c)
-{
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
-}
-
 }  // namespace
+
+bool XmlTokenizer::IsItemStop(wchar_t c)
+{
+    switch (c) {
+    case L' ': case L'\t': case L'\n': case L'\r': case L'<': case L'>': case L'=': case L'\\':
+    case L'/': case L'?': case L'!': case L'"': case L'\'': case L';':
+        return true;
+    default:
+        return false;
+    }
+}
 
 XmlTokenizer::XmlTokenizer(const wchar_t* text, int length) : m_text(text), m_length(text ? length : 0) {}
 
@@ -62,40 +68,23 @@ bool XmlTokenizer::Next(XmlToken& token)
         wchar_t c = t[p + 1];
         if (c == L'/') {
             token.kind = XmlTokenKind::EndTag;
-            int q = p + 2;
-            token.nameStart = q;
-            while (q < m_length && !IsSpace(t[q]) && t[q] != L'/' && t[q] != L'>')
-                ++q;
-            token.nameEnd = q;
+            const int q = ScanName(token, p + 2, L'/');
             const wchar_t* gt = q < m_length ? std::wmemchr(t + q, L'>', static_cast<size_t>(m_length - q)) : nullptr;
             if (!gt)
                 Unterminated(token, L"end_tag");
             else
                 token.end = static_cast<int>(gt - t) + 1;
         } else if (c == L'?') {
-            int q = p + 2;
-            token.nameStart = q;
-            while (q < m_length && !IsSpace(t[q]) && t[q] != L'?' && t[q] != L'>')
-                ++q;
-            token.nameEnd = q;
+            ScanName(token, p + 2, L'?');
             ScanTo(token, p + 2, L"?>", 2, XmlTokenKind::ProcessingInstruction, L"processing_instruction");
         } else if (c == L'!') {
             if (p + 2 >= m_length) {
                 Unterminated(token, L"tag");
             } else if (t[p + 2] == L'-') {
-                if (p + 3 >= m_length)
-                    Unterminated(token, L"comment");
-                else if (t[p + 3] != L'-')
-                    ScanErrorToken(token, L"comment_tag_syntax");
-                else
-                    ScanTo(token, p + 4, L"-->", 3, XmlTokenKind::Comment, L"comment");
+                ScanSection(token, L'-', L"-->", XmlTokenKind::Comment, L"comment", L"comment_tag_syntax");
             } else if (t[p + 2] == L'[') {
-                if (p + 3 >= m_length)
-                    Unterminated(token, L"cdata_section");
-                else if (t[p + 3] != L'C')
-                    ScanErrorToken(token, L"cdata_section_syntax");
-                else
-                    ScanTo(token, p + 4, L"]]>", 3, XmlTokenKind::CDataSection, L"cdata_section");
+                ScanSection(token, L'C', L"]]>", XmlTokenKind::CDataSection, L"cdata_section",
+                            L"cdata_section_syntax");
             } else if (t[p + 2] == L'D') {
                 ScanDoctype(token);
             } else {
@@ -124,6 +113,35 @@ void XmlTokenizer::ScanText(XmlToken& token)
     token.end = q;
 }
 
+int XmlTokenizer::ScanName(XmlToken& token, int from, wchar_t stop) const
+{
+    int q = from;
+    token.nameStart = q;
+    while (q < m_length && !IsSpace(m_text[q]) && m_text[q] != stop && m_text[q] != L'>')
+        ++q;
+    token.nameEnd = q;
+    return q;
+}
+
+void XmlTokenizer::ScanSection(XmlToken& token, wchar_t fourth, const wchar_t* close, XmlTokenKind kind,
+                               const wchar_t* type, const wchar_t* syntaxEvent)
+{
+    const int p = token.start;
+    if (p + 3 >= m_length)
+        Unterminated(token, type);
+    else if (m_text[p + 3] != fourth)
+        ScanErrorToken(token, syntaxEvent);
+    else
+        ScanTo(token, p + 4, close, static_cast<int>(std::wcslen(close)), kind, type);
+}
+
+int XmlTokenizer::ClosingQuote(int q) const
+{
+    const wchar_t* close =
+        q + 1 < m_length ? std::wmemchr(m_text + q + 1, m_text[q], static_cast<size_t>(m_length - q - 1)) : nullptr;
+    return close ? static_cast<int>(close - m_text) : -1;
+}
+
 void XmlTokenizer::ScanTo(XmlToken& token, int from, const wchar_t* seq, int seqLength, XmlTokenKind kind,
                           const wchar_t* type)
 {
@@ -139,11 +157,7 @@ void XmlTokenizer::ScanTo(XmlToken& token, int from, const wchar_t* seq, int seq
 void XmlTokenizer::ScanStartTag(XmlToken& token)
 {
     const wchar_t* t = m_text;
-    int q = token.start + 1;
-    token.nameStart = q;
-    while (q < m_length && !IsSpace(t[q]) && t[q] != L'/' && t[q] != L'>')
-        ++q;
-    token.nameEnd = q;
+    int q = ScanName(token, token.start + 1, L'/');
     bool afterEquals = false;  // a quote here opens a quoted value
     bool unquoted = false;     // inside a value written without quotes
     for (; q < m_length; ++q) {
@@ -170,10 +184,9 @@ void XmlTokenizer::ScanStartTag(XmlToken& token)
         } else if (IsSpace(c)) {
             // whitespace may stand between '=' and its value
         } else if (afterEquals && IsQuote(c)) {
-            const wchar_t* close = q + 1 < m_length ? std::wmemchr(t + q + 1, c, static_cast<size_t>(m_length - q - 1)) : nullptr;
-            if (!close)
+            q = ClosingQuote(q);
+            if (q < 0)
                 break;
-            q = static_cast<int>(close - t);
             afterEquals = false;
         } else if (afterEquals) {
             unquoted = true;
@@ -256,10 +269,9 @@ void XmlTokenizer::ScanErrorToken(XmlToken& token, const wchar_t* event)
         if (c == L'=') {
             afterEquals = true;
         } else if (afterEquals && IsQuote(c)) {
-            const wchar_t* close = q + 1 < m_length ? std::wmemchr(t + q + 1, c, static_cast<size_t>(m_length - q - 1)) : nullptr;
-            if (!close)
+            q = ClosingQuote(q);
+            if (q < 0)
                 break;
-            q = static_cast<int>(close - t);
             afterEquals = false;
         } else if (!IsSpace(c)) {
             afterEquals = false;
@@ -303,6 +315,14 @@ XmlAttributeSpan XmlTokenizer::ScanAttribute(const wchar_t* text, int from, int 
     bool first = true;          // the first item is the tag name
     bool expectValue = false;   // the previous item was '='
     bool pending = false;       // the previous item was the requested name
+    // The requested attribute stands without a value: the name is its value.
+    auto valueless = [&span] {
+        span.found = true;
+        span.valueStart = span.nameStart;
+        span.valueEnd = span.nameEnd;
+        span.end = span.nameEnd;
+        return span;
+    };
     for (;;) {
         while (q < limit && IsSpace(text[q]))
             ++q;
@@ -349,14 +369,8 @@ XmlAttributeSpan XmlTokenizer::ScanAttribute(const wchar_t* text, int from, int 
             ++q;
             continue;
         }
-        if (!first && pending) {
-            // The requested attribute stands without a value.
-            span.found = true;
-            span.valueStart = span.nameStart;
-            span.valueEnd = span.nameEnd;
-            span.end = span.nameEnd;
-            return span;
-        }
+        if (!first && pending)
+            return valueless();
         if (c == L'/' || c == L'>' || c == L'?')
             break;
         int is, ie, end;
@@ -383,13 +397,8 @@ XmlAttributeSpan XmlTokenizer::ScanAttribute(const wchar_t* text, int from, int 
         lastEnd = end;
         q = end;
     }
-    if (pending) {
-        span.found = true;
-        span.valueStart = span.nameStart;
-        span.valueEnd = span.nameEnd;
-        span.end = span.nameEnd;
-        return span;
-    }
+    if (pending)
+        return valueless();
     span.end = lastEnd;
     return span;
 }

@@ -74,10 +74,27 @@ public:
                                           bool caseless);
 
     static bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
+    // The units that end a bare item of markup: blanks and XML punctuation.
+    static bool IsItemStop(wchar_t c);
+    // ASCII letters folded to upper case; every other unit as it is.
+    static wchar_t FoldAscii(wchar_t c)
+    {
+        return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+    }
 
 private:
     int Find(int from, const wchar_t* seq, int seqLength) const;
     void Unterminated(XmlToken& token, const wchar_t* type);
+    // Scans a name from `from` up to a blank, `stop` or '>', into the
+    // token's name span; answers where it ended.
+    int ScanName(XmlToken& token, int from, wchar_t stop) const;
+    // The closing quote of the value whose quote stands at q; -1 when the
+    // text ends first.
+    int ClosingQuote(int q) const;
+    // The rest of a "<!-" comment or "<![" CDATA section, whose fourth unit
+    // must be `fourth`, to its closing sequence.
+    void ScanSection(XmlToken& token, wchar_t fourth, const wchar_t* close, XmlTokenKind kind,
+                     const wchar_t* type, const wchar_t* syntaxEvent);
     void ScanText(XmlToken& token);
     void ScanStartTag(XmlToken& token);
     void ScanDoctype(XmlToken& token);

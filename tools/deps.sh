@@ -37,50 +37,54 @@ apply_patches() {
     done < "$deb/patches/series"
 }
 
+# unpack_source PACKAGE: when the cache holds no build of the package's current
+# version, unpacks its Debian source into a new folder (src/ the upstream tree,
+# deb/ Debian's files) and sets WORK, OUT and VER; answers 1 when the cached
+# build is current.
+unpack_source() {
+    local pkg="$1"
+    VER="$(src_version "$pkg")"
+    [ -n "$VER" ] || { apt_update_once; VER="$(src_version "$pkg")"; }
+    OUT="$PELKOR_DEPS/$pkg"
+    if [ -f "$OUT/stamp" ] && [ "$(cat "$OUT/stamp")" = "$VER" ]; then return 1; fi
+    echo "deps: building $pkg $VER"
+    WORK="$(mktemp -d)"
+    fetch_source "$pkg" "$WORK/dl"
+    mkdir -p "$WORK/src" "$WORK/deb"
+    tar -xf "$WORK"/dl/"$pkg"_*.orig.tar.xz -C "$WORK/src" --strip-components=1
+    tar -xf "$WORK"/dl/"$pkg"_*.debian.tar.xz -C "$WORK/deb" --strip-components=1
+    rm -rf "$OUT"
+}
+
+# finish_source: records the version of the build just made and cleans up.
+finish_source() {
+    echo "$VER" > "$OUT/stamp"
+    rm -rf "$WORK"
+}
+
 build_sqlite() {
-    local ver out work
-    ver="$(src_version sqlite3)"
-    [ -n "$ver" ] || { apt_update_once; ver="$(src_version sqlite3)"; }
-    out="$PELKOR_DEPS/sqlite3"
-    if [ -f "$out/stamp" ] && [ "$(cat "$out/stamp")" = "$ver" ]; then return 0; fi
-    echo "deps: building SQLite $ver"
-    work="$(mktemp -d)"
-    fetch_source sqlite3 "$work/dl"
-    mkdir -p "$work/src" "$work/deb"
-    tar -xf "$work"/dl/sqlite3_*.orig.tar.xz -C "$work/src" --strip-components=1
-    tar -xf "$work"/dl/sqlite3_*.debian.tar.xz -C "$work/deb" --strip-components=1
+    unpack_source sqlite3 || return 0
     # Only the fixes of the engine; the rest concern Debian's own packaging.
-    apply_patches "$work/src" "$work/deb" '41-*' '42-*' '000*'
-    ( cd "$work/src" && ./configure >/dev/null && make -j"$JOBS" sqlite3.c >/dev/null )
-    rm -rf "$out"; mkdir -p "$out/include" "$out/lib"
-    $CC -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_DEPRECATED -c "$work/src/sqlite3.c" -o "$work/sqlite3.o"
-    $AR rcs "$out/lib/libsqlite3.a" "$work/sqlite3.o"
-    cp "$work/src/sqlite3.h" "$work/src/sqlite3ext.h" "$out/include/"
-    echo "$ver" > "$out/stamp"
-    rm -rf "$work"
+    apply_patches "$WORK/src" "$WORK/deb" '41-*' '42-*' '000*'
+    ( cd "$WORK/src" && ./configure >/dev/null && make -j"$JOBS" sqlite3.c >/dev/null )
+    mkdir -p "$OUT/include" "$OUT/lib"
+    $CC -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_DEPRECATED -c "$WORK/src/sqlite3.c" -o "$WORK/sqlite3.o"
+    $AR rcs "$OUT/lib/libsqlite3.a" "$WORK/sqlite3.o"
+    cp "$WORK/src/sqlite3.h" "$WORK/src/sqlite3ext.h" "$OUT/include/"
+    finish_source
 }
 
 build_minizip() {
-    local ver out work f
-    ver="$(src_version minizip)"
-    [ -n "$ver" ] || { apt_update_once; ver="$(src_version minizip)"; }
-    out="$PELKOR_DEPS/minizip"
-    if [ -f "$out/stamp" ] && [ "$(cat "$out/stamp")" = "$ver" ]; then return 0; fi
-    echo "deps: building minizip $ver"
-    work="$(mktemp -d)"
-    fetch_source minizip "$work/dl"
-    mkdir -p "$work/src" "$work/deb"
-    tar -xf "$work"/dl/minizip_*.orig.tar.xz -C "$work/src" --strip-components=1
-    tar -xf "$work"/dl/minizip_*.debian.tar.xz -C "$work/deb" --strip-components=1
-    apply_patches "$work/src" "$work/deb" 'CVE-*'
-    rm -rf "$out"; mkdir -p "$out/include/minizip" "$out/lib"
+    local f
+    unpack_source minizip || return 0
+    apply_patches "$WORK/src" "$WORK/deb" 'CVE-*'
+    mkdir -p "$OUT/include/minizip" "$OUT/lib"
     for f in ioapi unzip zip iowin32; do
-        $CC -O2 -w -c "$work/src/$f.c" -o "$work/$f.o"
+        $CC -O2 -w -c "$WORK/src/$f.c" -o "$WORK/$f.o"
     done
-    $AR rcs "$out/lib/libminizip.a" "$work"/*.o
-    cp "$work"/src/{ioapi,unzip,zip,iowin32}.h "$out/include/minizip/"
-    echo "$ver" > "$out/stamp"
-    rm -rf "$work"
+    $AR rcs "$OUT/lib/libminizip.a" "$WORK"/*.o
+    cp "$WORK"/src/{ioapi,unzip,zip,iowin32}.h "$OUT/include/minizip/"
+    finish_source
 }
 
 build_googletest() {

@@ -21,5 +21,13 @@ pelkor_use_wine() {
        ! cmp -s "$WINEPREFIX/.pelkor-settings" "$PELKOR_WINE_BASE/prefix/.pelkor-settings"; then
         rm -rf "$WINEPREFIX"
         cp -a "$PELKOR_WINE_BASE/prefix" "$WINEPREFIX"
+        # The user's shell folders (Documents and the like) link to the home
+        # the prefix was made with; each copy gets its own.
+        local link
+        for link in "$WINEPREFIX"/drive_c/users/*/*; do
+            if [ -L "$link" ] && [ "$(readlink "$link")" = "$PELKOR_WINE_BASE/home" ]; then
+                ln -sfn "$HOME" "$link"
+            fi
+        done
     fi
 }

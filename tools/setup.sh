@@ -57,7 +57,7 @@ fi
 # Settings of the prefix; a new value of PREFIX_SETTINGS makes every build
 # folder take a fresh copy. Unmanaged X windows: with no window manager on the
 # virtual display, hiding a managed window waits for one for seconds.
-PREFIX_SETTINGS=1
+PREFIX_SETTINGS=2
 if [ "$(cat "$PELKOR_WINE_BASE/prefix/.pelkor-settings" 2>/dev/null)" != "$PREFIX_SETTINGS" ]; then
     (
         export WINEPREFIX="$PELKOR_WINE_BASE/prefix" HOME="$PELKOR_WINE_BASE/home"

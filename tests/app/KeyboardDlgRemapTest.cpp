@@ -12,19 +12,6 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
-using Waits = std::vector<unsigned int>;
-
-const Texts kReleaseAll = {"05 01", "05 02", "05 03", "05 04"};
-
-Texts Join(std::initializer_list<Texts> parts)
-{
-    Texts all;
-    for (const Texts& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 class KeyboardDlgRemapTest : public ::testing::Test
 {
 protected:

@@ -57,6 +57,16 @@ protected:
         SimClockReset();
     }
     void TearDown() override { FilterDriverSim::Reset(); }
+
+    // The monitor with the one proxy `owner`, its driver opened.
+    void OpenWithOwner(KeyMonitor& monitor)
+    {
+        monitor.AddProxy(&owner, &Owner::OnKey);
+        monitor.Device().Open();
+    }
+
+    EventLog log;
+    Owner owner{&log, "owner"};
 };
 
 TEST_F(KeyMonitorTest, OpensTheDriverThreeTimesOverlappedAndSharing)
@@ -109,7 +119,6 @@ TEST_F(KeyMonitorTest, ControlGivesAResultOnlyForARequestTheDriverCompleted)
 
 TEST_F(KeyMonitorTest, InjectedEventsReachTheProxiesInOrder)
 {
-    EventLog log;
     Owner first{&log, "first"};
     Owner second{&log, "second"};
     KeyMonitor monitor;
@@ -139,11 +148,8 @@ TEST_F(KeyMonitorTest, InjectedEventsReachTheProxiesInOrder)
 
 TEST_F(KeyMonitorTest, ARequestTheDriverFailsDeliversNothingAndIsAskedAgain)
 {
-    EventLog log;
-    Owner owner{&log, "owner"};
     KeyMonitor monitor;
-    monitor.AddProxy(&owner, &Owner::OnKey);
-    monitor.Device().Open();
+    OpenWithOwner(monitor);
     ASSERT_TRUE(monitor.Start());
     ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
     FilterDriverSim::FailHeldKeyRequests();
@@ -159,7 +165,6 @@ TEST_F(KeyMonitorTest, ARequestTheDriverFailsDeliversNothingAndIsAskedAgain)
 
 TEST_F(KeyMonitorTest, AProxyThatAnswersNonZeroEndsTheDeliveryOfThatEvent)
 {
-    EventLog log;
     Owner stopper{&log, "stopper", 1};
     Owner later{&log, "later"};
     KeyMonitor monitor;
@@ -191,11 +196,8 @@ TEST_F(KeyMonitorTest, WithoutProxiesNoKeyEventIsAskedForAndTheThreadPolls)
 
 TEST_F(KeyMonitorTest, StopWhileAKeyEventIsPendingCancelsItAndEndsTheThread)
 {
-    EventLog log;
-    Owner owner{&log, "owner"};
     KeyMonitor monitor;
-    monitor.AddProxy(&owner, &Owner::OnKey);
-    monitor.Device().Open();
+    OpenWithOwner(monitor);
     ASSERT_TRUE(monitor.Start());
     ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
 
@@ -211,11 +213,8 @@ TEST_F(KeyMonitorTest, StopWhileAKeyEventIsPendingCancelsItAndEndsTheThread)
 
 TEST_F(KeyMonitorTest, ManyStartStopCyclesNeverHangOrLoseAnEvent)
 {
-    EventLog log;
-    Owner owner{&log, "owner"};
     KeyMonitor monitor;
-    monitor.AddProxy(&owner, &Owner::OnKey);
-    monitor.Device().Open();
+    OpenWithOwner(monitor);
     const int cycles = 300;
     ExpectFinishes("start/stop cycles", [&] {
         for (int i = 0; i < cycles; ++i) {
@@ -241,11 +240,8 @@ TEST_F(KeyMonitorTest, ManyStartStopCyclesNeverHangOrLoseAnEvent)
 TEST_F(KeyMonitorTest, WithTheDriverMissingNothingIsSentAndStopStillReturns)
 {
     FilterDriverSim::Reset(false);
-    EventLog log;
-    Owner owner{&log, "owner"};
     KeyMonitor monitor;
-    monitor.AddProxy(&owner, &Owner::OnKey);
-    monitor.Device().Open();
+    OpenWithOwner(monitor);
     EXPECT_FALSE(monitor.Device().IsOpen());
     unsigned char zeros[256] = {};
     EXPECT_EQ(monitor.Device().Control(HidUsbFilter::kRequestSetRemapTable, zeros, 256, nullptr, 0), 0);

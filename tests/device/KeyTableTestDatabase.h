@@ -5,8 +5,8 @@
 
 #include "DatabaseRows.h"
 #include "MacroEncoder.h"
+#include "storage/TestSettingsDatabase.h"
 
-#include <filesystem>
 #include <vector>
 
 // The 16 macro blocks that must go out for these slots (each written out by
@@ -14,25 +14,15 @@
 // staging bytes 6k to 6k + 5.
 MacroTableBlocks ExpectedMacroBlocks(const std::vector<std::vector<unsigned char>>& slots);
 
-struct TestStep {
-    int type;   // 2 key down, 3 key up, others not played
-    int vk;     // virtual-key code
-    int delay;
-};
+using TestStep = TestMacroStep;
 
-class KeyTableTestDatabase {
+class KeyTableTestDatabase : public TestSettingsDatabase {
 public:
     static constexpr int kProfile = 1;
     static constexpr int kFnLayer = 0;
 
-    KeyTableTestDatabase();
     ~KeyTableTestDatabase();
-    KeyTableTestDatabase(const KeyTableTestDatabase&) = delete;
-    KeyTableTestDatabase& operator=(const KeyTableTestDatabase&) = delete;
 
-    bool IsOpen() const { return m_open; }
-    // A macro with these play times and steps; answers its id.
-    int AddMacro(int playTimes, const std::vector<TestStep>& steps);
     // Stores the assignment of a key in the test profile and layer.
     void Assign(int keyCode, int macroType, int macroValue);
     // The key rows of the test profile and layer, as the upload reads them.
@@ -41,7 +31,5 @@ public:
 private:
     void FreeRows();
 
-    std::filesystem::path m_folder;
-    bool m_open = false;
     std::vector<KeyMacroRow*> m_rows;
 };

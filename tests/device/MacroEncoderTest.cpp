@@ -32,6 +32,15 @@ std::vector<unsigned char> Bytes(const GuardedSlot& s, size_t from, size_t to)
     return std::vector<unsigned char>(s.bytes.begin() + from, s.bytes.begin() + to);
 }
 
+// The steps as the encoder takes them.
+std::vector<MacroRecordRow*> Pointers(std::vector<MacroRecordRow>& rows)
+{
+    std::vector<MacroRecordRow*> steps;
+    for (auto& r : rows)
+        steps.push_back(&r);
+    return steps;
+}
+
 TEST(MacroEncoder, DelayByte)
 {
     const struct {
@@ -97,11 +106,8 @@ TEST(MacroEncoder, StepsBecomeKeyCodeAndDelayPairs)
         {0, 1, 4, 0, 5, 'C', 0, L""},
         {0, 1, 2, 0, 6, 0x07, 0, L""},       // no key code for this virtual key
     };
-    std::vector<MacroRecordRow*> steps;
-    for (auto& r : rows)
-        steps.push_back(&r);
     GuardedSlot s;
-    EncodeMacroRecords(s.Slot(), steps);
+    EncodeMacroRecords(s.Slot(), Pointers(rows));
     EXPECT_EQ(Bytes(s, 0, 4), Untouched(4));
     EXPECT_EQ(Bytes(s, 4, 14), (std::vector<unsigned char>{0x04, 0x00, 0x04, 0x80, 0xE1, 30, 0x45, 200, 0x00, 0x00}));
     EXPECT_EQ(Bytes(s, 14, s.bytes.size()), Untouched(s.bytes.size() - 14));
@@ -119,11 +125,8 @@ TEST(MacroEncoder, AMacroFillsItsSlotAndNoMore)
         r.delay_time = i + 1;
         rows.push_back(r);
     }
-    std::vector<MacroRecordRow*> steps;
-    for (auto& r : rows)
-        steps.push_back(&r);
     GuardedSlot s;
-    EncodeMacroRecords(s.Slot(), steps);
+    EncodeMacroRecords(s.Slot(), Pointers(rows));
     for (int i = 0; i < MACRO_SLOT_STEPS; ++i) {
         EXPECT_EQ(s.bytes[4 + 2 * i], 0x04 + i % 26) << "step " << i;
         EXPECT_EQ(s.bytes[5 + 2 * i], i + 1) << "step " << i;

@@ -14,21 +14,9 @@
 #include "SimClock.h"
 #include "VHidev.h"
 #include "VirtualHidSim.h"
-#include "storage/TempFolder.h"
+#include "storage/TestSettingsDatabase.h"
 
 namespace {
-
-using Texts = std::vector<std::string>;
-using Waits = std::vector<unsigned int>;
-const Texts kReleaseAll = {"05 01", "05 02", "05 03", "05 04"};
-
-Texts Join(std::initializer_list<Texts> parts)
-{
-    Texts all;
-    for (const Texts& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 KeyMacroRow Assignment(int type, int value)
 {
@@ -171,28 +159,9 @@ protected:
         ASSERT_TRUE(m_db.Open(m_folder.Path(), L"Remap"));
     }
 
-    int AddMacro(int playTimes, const std::vector<MacroRecordRow>& steps)
+    int AddMacro(int playTimes, const std::vector<TestMacroStep>& steps)
     {
-        MacroRow macro;
-        macro.name = L"m";
-        macro.play_times = playTimes;
-        const int id = m_db.InsertMacro(macro);
-        std::vector<MacroRecordRow> rows = steps;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            rows[i].macro_id = id;
-            rows[i].record_index = static_cast<int>(i);
-        }
-        m_db.InsertMacroRecords(rows);
-        return id;
-    }
-
-    static MacroRecordRow Step(int type, int virtualKey, int delay)
-    {
-        MacroRecordRow row;
-        row.type = type;
-        row.value = virtualKey;
-        row.delay_time = delay;
-        return row;
+        return AddTestMacro(m_db, playTimes, steps);
     }
 
     TempFolder m_folder{L"db"};
@@ -202,7 +171,7 @@ protected:
 TEST_F(MacroPlaybackTest, PlaysEachRepetitionWithItsWaitsAndReleases)
 {
     // 'A' down, 'A' up, with delays of 0 and 20 ms, three times.
-    const int id = AddMacro(3, {Step(2, 0x41, 0), Step(3, 0x41, 20)});
+    const int id = AddMacro(3, {{2, 0x41, 0}, {3, 0x41, 20}});
     SimClockReset();
     PlayMacroOnVirtualDevice(m_db, id);
 
@@ -213,7 +182,7 @@ TEST_F(MacroPlaybackTest, PlaysEachRepetitionWithItsWaitsAndReleases)
 
 TEST_F(MacroPlaybackTest, StepsOtherThanKeyDownReleaseAndShortDelaysWaitFiveMs)
 {
-    const int id = AddMacro(1, {Step(2, 0x42, 4), Step(2, 0xA2, 5), Step(1, 0x42, -3), Step(3, 0xA2, 6)});
+    const int id = AddMacro(1, {{2, 0x42, 4}, {2, 0xA2, 5}, {1, 0x42, -3}, {3, 0xA2, 6}});
     SimClockReset();
     PlayMacroOnVirtualDevice(m_db, id);
     // B is usage 0x05, left Ctrl 0xE0.
@@ -234,7 +203,7 @@ TEST_F(MacroPlaybackTest, NothingPlaysForAMissingMacroAStepLessOneOrAMissingDevi
     EXPECT_EQ(VirtualHidSim::ReportTexts(), kReleaseAll);  // no release after a repetition without steps
 
     VirtualHidSim::Reset();
-    PlayMacroOnVirtualDevice(m_db, AddMacro(1, {Step(2, 0x41, 0)}));
+    PlayMacroOnVirtualDevice(m_db, AddMacro(1, {{2, 0x41, 0}}));
     EXPECT_TRUE(VirtualHidSim::Reports().empty());
     EXPECT_EQ(VirtualHidSim::FailedWrites(), 0);
     EXPECT_TRUE(SimClockWaits().empty());

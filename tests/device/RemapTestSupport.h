@@ -12,6 +12,11 @@
 #include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
+
+// Reports as the stand-in device prints them, and waits on the virtual clock.
+using Texts = std::vector<std::string>;
+using Waits = std::vector<unsigned int>;
 
 // Polls until `done` holds; false when the deadline passes first.
 inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
@@ -55,6 +60,18 @@ inline std::string TrimmedHex(const unsigned char* bytes, int length)
         text += hex;
     }
     return text;
+}
+
+// What releasing every input sends: the four channels, each emptied.
+inline const Texts kReleaseAll = {"05 01", "05 02", "05 03", "05 04"};
+
+// The parts one after another.
+inline Texts Join(std::initializer_list<Texts> parts)
+{
+    Texts all;
+    for (const Texts& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 // "05 <channel> <payload...>".

@@ -13,8 +13,6 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
 class VHidevTest : public ::testing::Test
 {
 protected:

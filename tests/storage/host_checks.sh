@@ -7,6 +7,7 @@ set -euo pipefail
 exe="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/host_check_support.sh"
 fail=0
 check() {   # check <what> <expected> <actual>
     if [ "$2" != "$3" ]; then
@@ -26,18 +27,7 @@ CREATE TABLE IF NOT EXISTS t_light_frames(frames_id INTEGER PRIMARY KEY AUTOINCR
 INSERT INTO t_light_frames(light_id, frameIndex, key_value, rgb_value)
     VALUES (7, 5, 30, 16711680), (8, 1, 31, 1), (7, 0, 32, 255);"
 
-winwork="Z:${work//\//\\}"
-log="$work/gtest.log"
-if ! PELKOR_HOST_CHECK_DIR="$winwork" wine "$exe" --gtest_filter='HostCheck.*' >"$log" 2>&1; then
-    cat "$log"
-    echo "FAIL: the Windows half did not pass"
-    exit 1
-fi
-if grep -q SKIPPED "$log" || ! grep -q 'PASSED.* 2 tests' "$log"; then
-    cat "$log"
-    echo "FAIL: the Windows half did not run both tests"
-    exit 1
-fi
+run_windows_half 'HostCheck.*' PELKOR_HOST_CHECK_DIR="Z:${work//\//\\}"
 echo "ok: the layer read the host's light-frame file"
 
 settings="$work/out/db/Ostrel Q770_V2_data_v6.db"

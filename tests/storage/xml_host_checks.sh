@@ -9,6 +9,7 @@ set -euo pipefail
 exe="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/host_check_support.sh"
 mkdir -p "$work/ours" "$work/theirs"
 
 # Files written by the host's own writer, with a manifest of what they hold.
@@ -84,18 +85,7 @@ if [ -z "${WINEPREFIX:-}" ]; then
     source "$(dirname "$0")/../../tools/env.sh"
     pelkor_use_wine "$(cd "$(dirname "$exe")/.." && pwd)"
 fi
-log="$work/gtest.log"
-if ! XML_HOST_OUT="Z:${work//\//\\}\\ours" XML_HOST_IN="Z:${work//\//\\}\\theirs" \
-        wine "$exe" --gtest_filter='XmlHostCheck.*' >"$log" 2>&1 </dev/null; then
-    cat "$log"
-    echo "FAIL: the Windows half did not pass"
-    exit 1
-fi
-if grep -q SKIPPED "$log" || ! grep -q 'PASSED.* 2 tests' "$log"; then
-    cat "$log"
-    echo "FAIL: the Windows half did not run both tests"
-    exit 1
-fi
+run_windows_half 'XmlHostCheck.*' XML_HOST_OUT="Z:${work//\//\\}\\ours" XML_HOST_IN="Z:${work//\//\\}\\theirs"
 echo "ok: xml.etree's files load into XmlDocument with the same elements and attributes"
 
 fail=0

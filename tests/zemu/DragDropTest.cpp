@@ -128,15 +128,22 @@ void AcceptWindowFormats(CIDropTarget& target)
         target.AddSuportedFormat(f);
 }
 
-// A data object offering a file list (and text, which the window ignores).
-CIDataObject* FileData(const wchar_t* file, IUnknown* release = nullptr)
+// A data object holding text it owns, with one reference for the caller.
+CIDataObject* TextData(const char* content)
 {
     auto* data = new CIDataObject(nullptr);
     data->AddRef();
     FORMATETC text = Format(CF_TEXT, TYMED_HGLOBAL);
-    STGMEDIUM textMedium = {TYMED_HGLOBAL, {nullptr}, nullptr};
-    textMedium.hGlobal = GlobalText("text");
-    data->SetData(&text, &textMedium, TRUE);
+    STGMEDIUM medium = {TYMED_HGLOBAL, {nullptr}, nullptr};
+    medium.hGlobal = GlobalText(content);
+    data->SetData(&text, &medium, TRUE);
+    return data;
+}
+
+// A data object offering a file list (and text, which the window ignores).
+CIDataObject* FileData(const wchar_t* file, IUnknown* release = nullptr)
+{
+    CIDataObject* data = TextData("text");
     FORMATETC drop = Format(CF_HDROP, TYMED_HGLOBAL);
     STGMEDIUM dropMedium = {TYMED_HGLOBAL, {nullptr}, release};
     dropMedium.hGlobal = FileList(file);
@@ -256,12 +263,7 @@ TEST_F(DragDropTest, DataWithoutAnAcceptedFormatIsRefused)
 {
     TestDropTarget target;
     AcceptWindowFormats(target);
-    auto* data = new CIDataObject(nullptr);
-    data->AddRef();
-    FORMATETC text = Format(CF_TEXT, TYMED_HGLOBAL);
-    STGMEDIUM medium = {TYMED_HGLOBAL, {nullptr}, nullptr};
-    medium.hGlobal = GlobalText("only text");
-    data->SetData(&text, &medium, TRUE);
+    CIDataObject* data = TextData("only text");
 
     DWORD effect = DROPEFFECT_COPY;
     EXPECT_EQ(target.DragEnter(data, 0, POINTL{0, 0}, &effect), S_OK);

@@ -5,11 +5,12 @@
 #include "MControlFont.h"
 #include "Manager.h"
 #include "PaintManager.h"
+#include "SkinScratch.h"
 #include "ZemuTestCanvas.h"
 #include "ZemuTestControls.h"
 
 using zemutest::RecordingParent;
-using zemutest::SkinDir;
+using zemutest::SkinScratch;
 
 namespace {
 
@@ -114,9 +115,9 @@ TEST(MControlFont, GdiFontUsesTheLibraryFontAtTheControlsSizeAndStyle)
 TEST(MControlFont, ImagesComeFromTheWindowsCache)
 {
     zemutest::GdiplusScope gdiplus;
-    SkinDir skin;
-    ASSERT_TRUE(zemutest::WritePng(skin.path() + L"strip.png", 80, 20, [](int, int) { return 0xFF00FF00; }));
-    const std::wstring file = skin.name() + L"strip.png";
+    SkinScratch skin;
+    ASSERT_TRUE(zemutest::WritePng(skin.Path(L"strip.png"), 80, 20, [](int, int) { return 0xFF00FF00; }));
+    const std::wstring file = skin.Name(L"strip.png");
 
     RecordingParent parent;
     Text detached(&parent, 1, CRect(0, 0, 10, 10), L"", TRUE, TRUE, TRUE);
@@ -125,7 +126,7 @@ TEST(MControlFont, ImagesComeFromTheWindowsCache)
     PaintManager pm;
     Text t(&parent, 1, CRect(0, 0, 10, 10), L"", TRUE, TRUE, TRUE);
     t.SetManager(&pm);
-    EXPECT_FALSE(t.SetImage((skin.name() + L"missing.png").c_str(), 4));
+    EXPECT_FALSE(t.SetImage(skin.Name(L"missing.png").c_str(), 4));
     EXPECT_EQ(t.Image(), nullptr);
     EXPECT_TRUE(parent.updates.empty());
 

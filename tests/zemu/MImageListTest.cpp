@@ -10,16 +10,9 @@ namespace {
 
 constexpr DWORD kFrameColour[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
 
-class MImageListTest : public ::testing::Test
+class MImageListTest : public zemutest::GdiplusTest
 {
 protected:
-    static void SetUpTestSuite() { s_gdiplus = new zemutest::GdiplusScope; }
-    static void TearDownTestSuite()
-    {
-        delete s_gdiplus;
-        s_gdiplus = nullptr;
-    }
-
     void SetUp() override
     {
         // A 64 x 16 strip of four frames, each one colour.
@@ -32,9 +25,7 @@ protected:
     zemutest::TempDir m_dir;
     std::wstring m_strip;
     std::wstring m_other;
-    static zemutest::GdiplusScope* s_gdiplus;
 };
-zemutest::GdiplusScope* MImageListTest::s_gdiplus = nullptr;
 
 TEST_F(MImageListTest, AddImageMeasuresTheStripFrames)
 {

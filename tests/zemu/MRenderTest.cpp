@@ -11,18 +11,9 @@ using zemutest::SameRgb;
 
 namespace {
 
-class MRenderTest : public ::testing::Test
+class MRenderTest : public zemutest::GdiplusTest
 {
-protected:
-    static void SetUpTestSuite() { s_gdiplus = new zemutest::GdiplusScope; }
-    static void TearDownTestSuite()
-    {
-        delete s_gdiplus;
-        s_gdiplus = nullptr;
-    }
-    static zemutest::GdiplusScope* s_gdiplus;
 };
-zemutest::GdiplusScope* MRenderTest::s_gdiplus = nullptr;
 
 // A 30 x 30 skin whose nine parts (margin 10) each have a colour of their own.
 constexpr int kSkin = 30;

@@ -13,12 +13,12 @@ namespace {
 
 // The library's own font resource, loaded both for GDI+ (a private
 // collection) and for GDI (a private memory font), as the windows do.
-class MRenderTextTest : public ::testing::Test
+class MRenderTextTest : public zemutest::GdiplusTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_gdiplus = new zemutest::GdiplusScope;
+        GdiplusTest::SetUpTestSuite();
         s_collection = new Gdiplus::PrivateFontCollection;
         HMODULE library = GetModuleHandleW(L"Zemu.dll");
         HRSRC res = library ? FindResourceW(library, MAKEINTRESOURCEW(106), L"ttf") : nullptr;
@@ -35,10 +35,9 @@ protected:
         if (s_gdiFont)
             RemoveFontMemResourceEx(s_gdiFont);
         delete s_collection;
-        delete s_gdiplus;
         s_gdiFont = nullptr;
         s_collection = nullptr;
-        s_gdiplus = nullptr;
+        GdiplusTest::TearDownTestSuite();
     }
 
     void SetUp() override
@@ -61,13 +60,11 @@ protected:
     }
 
     Gdiplus::FontFamily m_family;
-    static zemutest::GdiplusScope* s_gdiplus;
     static Gdiplus::PrivateFontCollection* s_collection;
     static HANDLE s_gdiFont;
     static void* s_data;
     static DWORD s_size;
 };
-zemutest::GdiplusScope* MRenderTextTest::s_gdiplus = nullptr;
 Gdiplus::PrivateFontCollection* MRenderTextTest::s_collection = nullptr;
 HANDLE MRenderTextTest::s_gdiFont = nullptr;
 void* MRenderTextTest::s_data = nullptr;

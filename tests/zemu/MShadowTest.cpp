@@ -8,18 +8,9 @@
 
 namespace {
 
-class MShadowTest : public ::testing::Test
+class MShadowTest : public zemutest::GdiplusTest
 {
-protected:
-    static void SetUpTestSuite() { s_gdiplus = new zemutest::GdiplusScope; }
-    static void TearDownTestSuite()
-    {
-        delete s_gdiplus;
-        s_gdiplus = nullptr;
-    }
-    static zemutest::GdiplusScope* s_gdiplus;
 };
-zemutest::GdiplusScope* MShadowTest::s_gdiplus = nullptr;
 
 // The computed picture of a parent without a window region (its rectangle),
 // read top-down.

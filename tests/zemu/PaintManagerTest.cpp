@@ -4,55 +4,32 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <set>
+#include <memory>
+#include <vector>
 
 #include "CArea.h"
 #include "MControlFont.h"
 #include "Manager.h"
 #include "PaintManager.h"
+#include "WaitFor.h"
 #include "ZemuTestCanvas.h"
 #include "ZemuTestControls.h"
 
+using zemutest::AddRootProbe;
+using zemutest::KeyState;
+using zemutest::LiveProbe;
 using zemutest::Probe;
 using zemutest::RecordingParent;
+using zemutest::WaitFor;
 
 namespace {
 
-// Sets the thread's key state as GetKeyState reads it; restores it on exit.
-class KeyState
+MSG TabKey()
 {
-public:
-    explicit KeyState(std::initializer_list<int> down)
-    {
-        GetKeyboardState(m_saved);
-        BYTE keys[256] = {};
-        for (int vk : down) keys[vk] = 0x80;
-        SetKeyboardState(keys);
-    }
-    ~KeyState() { SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256];
-};
-
-template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 5000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!pred()) {
-        if (GetTickCount64() > deadline) return false;
-        Sleep(1);
-    }
-    return true;
-}
-
-Probe* AddRoot(PaintManager& pm, MObject* parent, UINT id, CRect rect)
-{
-    auto* p = new Probe(parent, id, rect);
-    p->SetManager(&pm);
-    pm.GetControls().push_back(p);
-    return p;
+    MSG tab = {};
+    tab.message = WM_KEYDOWN;
+    tab.wParam = VK_TAB;
+    return tab;
 }
 
 } // namespace
@@ -90,7 +67,7 @@ TEST(PaintManager, GetControlSearchesRootsThenTheirTreesThenAreas)
     RecordingParent parent;
     PaintManager pm;
     MControl* area = pm.CreateArea(&parent, L"CArea", 3, CRect(), nullptr, TRUE, TRUE);
-    Probe* root = AddRoot(pm, &parent, 1, CRect());
+    Probe* root = AddRootProbe(pm, &parent, 1, CRect());
     auto* nested = new Probe(root, 3, CRect());
     root->GetControls().push_back(nested);
     EXPECT_EQ(pm.GetControl(1), root);
@@ -127,18 +104,16 @@ TEST(PaintManager, TabMovesTheFocusThroughTabStopRootsAndWraps)
 {
     RecordingParent parent;
     PaintManager pm;
-    Probe* a = AddRoot(pm, &parent, 1, CRect());
-    Probe* plain = AddRoot(pm, &parent, 2, CRect());
-    Probe* b = AddRoot(pm, &parent, 3, CRect());
-    Probe* hidden = AddRoot(pm, &parent, 4, CRect());
-    Probe* c = AddRoot(pm, &parent, 5, CRect());
+    Probe* a = AddRootProbe(pm, &parent, 1, CRect());
+    Probe* plain = AddRootProbe(pm, &parent, 2, CRect());
+    Probe* b = AddRootProbe(pm, &parent, 3, CRect());
+    Probe* hidden = AddRootProbe(pm, &parent, 4, CRect());
+    Probe* c = AddRootProbe(pm, &parent, 5, CRect());
     for (Probe* p : {a, b, hidden, c}) p->SetTabStop(TRUE);
     hidden->SetVisible(FALSE);
     (void)plain;
 
-    MSG tab = {};
-    tab.message = WM_KEYDOWN;
-    tab.wParam = VK_TAB;
+    MSG tab = TabKey();
     {
         KeyState none({});
         EXPECT_TRUE(pm.PreTranslateMessage(&tab));
@@ -177,8 +152,8 @@ TEST(PaintManager, TabOrderEdgeCases)
     RecordingParent parent;
     PaintManager pm;
     EXPECT_EQ(pm.GetNextFocusableControl(), nullptr);
-    Probe* only = AddRoot(pm, &parent, 1, CRect());
-    Probe* last = AddRoot(pm, &parent, 2, CRect());
+    Probe* only = AddRootProbe(pm, &parent, 1, CRect());
+    Probe* last = AddRootProbe(pm, &parent, 2, CRect());
     only->SetTabStop(TRUE);
     last->SetTabStop(TRUE);
     EXPECT_EQ(pm.GetPrevFocusableControl(), last);  // no focus: Shift+Tab takes the last
@@ -193,9 +168,7 @@ TEST(PaintManager, TabOrderEdgeCases)
     // The only tab stop already focused: Tab changes nothing and is not consumed.
     last->SetTabStop(FALSE);
     pm.SetFocusControl(only);
-    MSG tab = {};
-    tab.message = WM_KEYDOWN;
-    tab.wParam = VK_TAB;
+    MSG tab = TabKey();
     KeyState none({});
     EXPECT_FALSE(pm.PreTranslateMessage(&tab));
     EXPECT_EQ(pm.GetFocusControl(), only);
@@ -223,8 +196,8 @@ TEST(PaintManager, RepaintRequestWithoutAWindowOnlyMarksTheControl)
 {
     RecordingParent parent;
     PaintManager pm;
-    Probe* first = AddRoot(pm, &parent, 1, CRect(0, 0, 50, 50));
-    Probe* second = AddRoot(pm, &parent, 2, CRect(10, 10, 60, 60));
+    Probe* first = AddRootProbe(pm, &parent, 1, CRect(0, 0, 50, 50));
+    Probe* second = AddRootProbe(pm, &parent, 2, CRect(10, 10, 60, 60));
     first->SetUpdate(TRUE, 0);
     second->SetUpdate(TRUE, 0);
     EXPECT_EQ(pm.OnControlUpdate(first->GetRect(), FALSE, nullptr), 0);
@@ -272,83 +245,36 @@ TEST(PaintManager, MultimediaListRunsVisibleTimerDrivenControls)
     for (Probe* p : {&idle, &hidden, &orphan, &underHidden}) pm.DeleteKXTimer(p);
 }
 
-namespace {
-
-// Probes that know whether they are alive, so that a tick reaching a deleted
-// one is caught.
-std::mutex g_liveLock;
-std::set<const void*> g_live;
-volatile LONG g_lateTicks = 0;
-
-class LiveProbe : public Probe
-{
-public:
-    using Probe::Probe;
-    void Register()
-    {
-        std::lock_guard<std::mutex> lock(g_liveLock);
-        g_live.insert(this);
-    }
-    ~LiveProbe() override
-    {
-        std::lock_guard<std::mutex> lock(g_liveLock);
-        g_live.erase(this);
-    }
-    BOOL OnControlTimer() override
-    {
-        {
-            std::lock_guard<std::mutex> lock(g_liveLock);
-            if (!g_live.count(this)) InterlockedIncrement(&g_lateTicks);
-        }
-        return Probe::OnControlTimer();
-    }
-};
-
-} // namespace
-
 TEST(PaintManager, RemovingATickingControlWaitsForTheTickInFlight)
 {
     RecordingParent dialog(L"MDialog");
     PaintManager pm;
     pm.SetMTimer(1);
     ASSERT_NE(pm.GetMTimerID(), 0u);
-    g_lateTicks = 0;
+    LiveProbe::LateTicks() = 0;
     for (int round = 0; round < 40; ++round) {
-        auto* p = new LiveProbe(&dialog, 1, CRect());
-        p->Register();
-        p->SetRunTimer(TRUE);
-        p->SetManager(&pm);
-        pm.GetControls().push_back(p);
-        p->AddMTimer();
+        LiveProbe* p = zemutest::AddTickingProbe(pm, &dialog, 1, CRect());
         ASSERT_TRUE(WaitFor([&] { return p->ticks > 0; })) << "round " << round;
         pm.RemoveControl(p);
     }
     pm.KillMTimer();
-    EXPECT_EQ(g_lateTicks, 0);
+    EXPECT_EQ(LiveProbe::LateTicks(), 0);
 }
 
 TEST(PaintManager, TickerStartsAndStopsCleanlyWhileControlsTick)
 {
     RecordingParent dialog(L"MDialog");
-    g_lateTicks = 0;
+    LiveProbe::LateTicks() = 0;
     for (int round = 0; round < 25; ++round) {
         auto pm = std::make_unique<PaintManager>();
         std::vector<LiveProbe*> probes;
-        for (UINT i = 0; i < 4; ++i) {
-            auto* p = new LiveProbe(&dialog, i + 1, CRect());
-            p->Register();
-            p->SetRunTimer(TRUE);
-            p->SetManager(pm.get());
-            pm->GetControls().push_back(p);
-            p->AddMTimer();
-            probes.push_back(p);
-        }
+        for (UINT i = 0; i < 4; ++i) probes.push_back(zemutest::AddTickingProbe(*pm, &dialog, i + 1, CRect()));
         pm->SetMTimer(1);
         ASSERT_TRUE(WaitFor([&] { return probes.back()->ticks > 0; })) << "round " << round;
         // Destroying the manager stops the tick before it deletes the controls.
         pm.reset();
     }
-    EXPECT_EQ(g_lateTicks, 0);
+    EXPECT_EQ(LiveProbe::LateTicks(), 0);
 }
 
 TEST(PaintManager, FindTempFontAlwaysAnswersTheLibraryFamily)

@@ -10,21 +10,11 @@
 #include <vector>
 
 #include "QovTimer.h"
+#include "WaitFor.h"
+
+using zemutest::WaitFor;
 
 namespace {
-
-// Polls until the condition holds or the deadline of seconds passes.
-template <class Condition>
-bool WaitFor(Condition condition, int seconds = 10)
-{
-    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
-    while (!condition()) {
-        if (GetTickCount64() > deadline)
-            return false;
-        Sleep(1);
-    }
-    return true;
-}
 
 class CountingTimer : public QovTimer
 {

@@ -4,6 +4,8 @@
 // canvas with pixel access, temporary folders and PNG skin images made on the
 // spot.
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -31,6 +33,26 @@ public:
 
 private:
     ULONG_PTR m_token = 0;
+};
+
+// A fixture whose suite runs with GDI+ started; a suite with more to set up
+// calls these first and last.
+class GdiplusTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { Scope() = new GdiplusScope; }
+    static void TearDownTestSuite()
+    {
+        delete Scope();
+        Scope() = nullptr;
+    }
+
+private:
+    static GdiplusScope*& Scope()
+    {
+        static GdiplusScope* scope = nullptr;
+        return scope;
+    }
 };
 
 // A top-down 32-bit DIB in a memory DC; Pixel(x, y) is 0xAARRGGBB.

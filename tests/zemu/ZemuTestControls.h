@@ -1,19 +1,19 @@
 #pragma once
 
 // Controls and parents that record what reaches them, for the tests of the
-// control model and of the paint manager.
+// control model and of the paint manager, and the key state those tests set.
 
 #include <windows.h>
 
-#include <filesystem>
-#include <string>
+#include <initializer_list>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "CRect.h"
 #include "MControl.h"
 #include "MObject.h"
-#include "Manager.h"
-#include "ZemuGdiplus.h"
+#include "PaintManager.h"
 
 namespace zemutest {
 
@@ -170,40 +170,97 @@ public:
     bool* deleted = nullptr;
 };
 
-// A folder of its own inside the skin folder (skin file names are relative
-// to it), removed with what it holds and with the skin folders it made.
-class SkinDir
+// A probe that counts the ticks reaching it once its deletion has begun: a
+// sound teardown stops the tick first and leaves LateTicks() at 0.
+class LiveProbe : public Probe
 {
 public:
-    SkinDir()
+    LiveProbe(MObject* parent, UINT id, CRect rect) : Probe(parent, id, rect)
     {
-        const std::wstring skin = GetSkinPath().GetString();
-        for (size_t p = skin.find(L'\\', 3); p != std::wstring::npos; p = skin.find(L'\\', p + 1)) {
-            const std::wstring dir = skin.substr(0, p);
-            if (CreateDirectoryW(dir.c_str(), nullptr)) m_made.push_back(dir);
+        std::lock_guard<std::mutex> lock(Lock());
+        Live().insert(this);
+    }
+    ~LiveProbe() override
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Live().erase(this);
+    }
+    BOOL OnControlTimer() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(Lock());
+            if (!Live().count(this)) InterlockedIncrement(&LateTicks());
         }
-        static int counter = 0;
-        m_name = L"zemub_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter) + L"\\";
-        m_path = skin + m_name;
-        CreateDirectoryW(m_path.c_str(), nullptr);
+        const BOOL answer = Probe::OnControlTimer();
+        if (!repaintOnTick) return answer;
+        // Ticks repaint through the parent from the timer thread.
+        UpdateControl(TRUE, FALSE);
+        return TRUE;
     }
-    ~SkinDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(std::filesystem::path(m_path), ec);
-        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) RemoveDirectoryW(it->c_str());
-    }
-    SkinDir(const SkinDir&) = delete;
-    SkinDir& operator=(const SkinDir&) = delete;
 
-    // The folder's name relative to the skin folder, ending in a backslash.
-    const std::wstring& name() const { return m_name; }
-    const std::wstring& path() const { return m_path; }
+    static volatile LONG& LateTicks()
+    {
+        static volatile LONG late = 0;
+        return late;
+    }
+
+    BOOL repaintOnTick = FALSE;
 
 private:
-    std::vector<std::wstring> m_made;
-    std::wstring m_name;
-    std::wstring m_path;
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::set<const void*>& Live()
+    {
+        static std::set<const void*> live;
+        return live;
+    }
+};
+
+// Appends a probe to the paint manager's root controls.
+template <class P>
+P* AddRoot(PaintManager& pm, P* probe)
+{
+    probe->SetManager(&pm);
+    pm.GetControls().push_back(probe);
+    return probe;
+}
+
+inline Probe* AddRootProbe(PaintManager& pm, MObject* parent, UINT id, CRect rect)
+{
+    return AddRoot(pm, new Probe(parent, id, rect));
+}
+
+// A live probe among the roots that runs on the multimedia tick.
+inline LiveProbe* AddTickingProbe(PaintManager& pm, MObject* parent, UINT id, CRect rect, BOOL repaintOnTick = FALSE)
+{
+    auto* p = new LiveProbe(parent, id, rect);
+    p->repaintOnTick = repaintOnTick;
+    p->SetRunTimer(TRUE);
+    AddRoot(pm, p);
+    p->AddMTimer();
+    return p;
+}
+
+// Sets the thread's key state as GetKeyState reads it; restores it on exit.
+class KeyState
+{
+public:
+    explicit KeyState(std::initializer_list<int> down)
+    {
+        GetKeyboardState(m_saved);
+        BYTE keys[256] = {};
+        for (int vk : down) keys[vk] = 0x80;
+        SetKeyboardState(keys);
+    }
+    ~KeyState() { SetKeyboardState(m_saved); }
+    KeyState(const KeyState&) = delete;
+    KeyState& operator=(const KeyState&) = delete;
+
+private:
+    BYTE m_saved[256];
 };
 
 } // namespace zemutest

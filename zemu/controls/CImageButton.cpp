@@ -34,13 +34,7 @@ void CImageButton::SetAirBladderInfo()
 
 void CImageButton::DrawControl(HDC& dc, CRect)
 {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) return;
-    if (!m_bUpdate || !m_hMemDC) {
-        UpdateMemDC(dc, 4 * width, height);
-        FillCellBackgrounds(dc, width, height);
-        Gdiplus::Graphics g(m_hMemDC);
+    DrawCells(dc, [this](Gdiplus::Graphics& g, int width, int height) {
         for (int i = 0; i < 4; ++i) {
             // Frames at their natural size, at the cell's top-left corner.
             if (m_pImage)
@@ -52,6 +46,5 @@ void CImageButton::DrawControl(HDC& dc, CRect)
                                           m_nIconWidth, m_nIconHeight),
                             0, 0, m_nIconWidth, m_nIconHeight, Gdiplus::UnitPixel);
         }
-    }
-    ShowCell(dc);
+    });
 }

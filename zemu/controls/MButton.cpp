@@ -89,7 +89,7 @@ void MButton::ShowCell(HDC& dc)
     ::BitBlt(dc, m_rect.left, m_rect.top, width, m_rect.Height(), m_hMemDC, m_nState * width, 0, SRCCOPY);
 }
 
-void MButton::DrawControl(HDC& dc, CRect)
+void MButton::DrawCells(HDC& dc, const std::function<void(Gdiplus::Graphics& g, int width, int height)>& render)
 {
     const int width = m_rect.Width();
     const int height = m_rect.Height();
@@ -98,39 +98,42 @@ void MButton::DrawControl(HDC& dc, CRect)
         UpdateMemDC(dc, 4 * width, height);
         FillCellBackgrounds(dc, width, height);
         Gdiplus::Graphics g(m_hMemDC);
+        render(g, width, height);
+    }
+    ShowCell(dc);
+}
+
+void MButton::DrawControl(HDC& dc, CRect)
+{
+    DrawCells(dc, [this](Gdiplus::Graphics& g, int width, int height) {
         if (m_pImage) {
             for (int i = 0; i < 4; ++i)
                 MRender::DrawImageFrame(&g, m_pImage, CRect(i * width, 0, (i + 1) * width, height),
                                         m_nImageWidth * i, 0, m_nImageWidth, m_nImageHeight, m_nFrameSize);
         }
         Gdiplus::FontFamily* family = m_strTitle.IsEmpty() ? nullptr : GetFontFamily(m_strFontName);
-        if (family) {
-            Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(m_nFontWidth), m_nFontStyle,
-                               Gdiplus::UnitPixel);
-            if (font.GetLastStatus() == Gdiplus::Ok) {
-                g.SetTextRenderingHint(m_nTextHint);
-                Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap |
-                                             Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-                format.SetAlignment(Gdiplus::StringAlignmentCenter);
-                format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-                Gdiplus::SolidBrush grey(Gdiplus::Color(0xFF808080));
-                for (int i = 0; i < 4; ++i) {
-                    // The pressed look moves the caption one pixel right and down.
-                    const int d = i == 2 ? 1 : 0;
-                    Gdiplus::RectF box;
-                    if (m_rcText.IsRectEmpty())
-                        box = Gdiplus::RectF(static_cast<float>(i * width + d), static_cast<float>(d),
-                                             static_cast<float>(width), static_cast<float>(height));
-                    else
-                        box = Gdiplus::RectF(static_cast<float>(i * width + m_rcText.left + d),
-                                             static_cast<float>(m_rcText.top + d),
-                                             static_cast<float>(m_rcText.Width()),
-                                             static_cast<float>(m_rcText.Height()));
-                    const Gdiplus::Brush* brush = i == 3 ? static_cast<Gdiplus::Brush*>(&grey) : m_pTextBrush;
-                    g.DrawString(m_strTitle, m_strTitle.GetLength(), &font, box, &format, brush);
-                }
-            }
+        if (!family) return;
+        Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(m_nFontWidth), m_nFontStyle, Gdiplus::UnitPixel);
+        if (font.GetLastStatus() != Gdiplus::Ok) return;
+        g.SetTextRenderingHint(m_nTextHint);
+        Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap |
+                                     Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        Gdiplus::SolidBrush grey(Gdiplus::Color(0xFF808080));
+        for (int i = 0; i < 4; ++i) {
+            // The pressed look moves the caption one pixel right and down.
+            const int d = i == 2 ? 1 : 0;
+            Gdiplus::RectF box;
+            if (m_rcText.IsRectEmpty())
+                box = Gdiplus::RectF(static_cast<float>(i * width + d), static_cast<float>(d),
+                                     static_cast<float>(width), static_cast<float>(height));
+            else
+                box = Gdiplus::RectF(static_cast<float>(i * width + m_rcText.left + d),
+                                     static_cast<float>(m_rcText.top + d), static_cast<float>(m_rcText.Width()),
+                                     static_cast<float>(m_rcText.Height()));
+            const Gdiplus::Brush* brush = i == 3 ? static_cast<Gdiplus::Brush*>(&grey) : m_pTextBrush;
+            g.DrawString(m_strTitle, m_strTitle.GetLength(), &font, box, &format, brush);
         }
-    }
-    ShowCell(dc);
+    });
 }

@@ -5,11 +5,6 @@
 
 namespace {
 
-CPoint PointOf(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
-
 // The GIF band: 232 x 58 pixels, centred.
 const int kBandWidth = 232;
 const int kBandHeight = 58;
@@ -17,102 +12,21 @@ const int kBandHeight = 58;
 } // namespace
 
 LoadingWnd::LoadingWnd()
-    : m_pBack(nullptr), m_nBackWidth(0), m_nBackHeight(0), m_nBackMode(1), m_nBackValue(18), m_pLogo(nullptr),
-      m_pGif(nullptr), m_nGifFrames(0), m_nGifFrame(0), m_bAnimating(FALSE), m_nTicks(0), m_pClose(nullptr),
-      m_nCloseWidth(0), m_nCloseHeight(0), m_nCloseState(0), m_bTracking(FALSE), m_pAnimate{}
+    : m_pLogo(nullptr), m_pGif(nullptr), m_nGifFrames(0), m_nGifFrame(0), m_bAnimating(FALSE), m_nTicks(0),
+      m_pClose(nullptr), m_nCloseWidth(0), m_nCloseHeight(0), m_nCloseState(0), m_bTracking(FALSE), m_pAnimate{}
 {
 }
 
 LoadingWnd::~LoadingWnd()
 {
     KillTimer(kAnimateTimer);
-    delete m_pBack;
     delete m_pLogo;
     delete m_pGif;
     delete m_pClose;
     for (Gdiplus::Image*& image : m_pAnimate) delete image;
 }
 
-// ---- dispatch ----
-
-LRESULT LoadingWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const UINT flags = static_cast<UINT>(wParam);
-    switch (msg) {
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
-    case WM_SIZE:
-        OnSize(flags, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        break;
-    case WM_SETFOCUS:
-        OnSetFocus(nullptr);
-        break;
-    case WM_KILLFOCUS:
-        OnKillFocus(nullptr);
-        break;
-    case WM_PAINT:
-        OnPaint();
-        break;
-    case WM_CLOSE:
-        OnClose();
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_WINDOWPOSCHANGING:
-        OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
-        break;
-    case WM_WINDOWPOSCHANGED:
-        OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
-        break;
-    case WM_NCDESTROY:
-        PostNcDestroy();
-        break;
-    case WM_NCACTIVATE:
-        OnNcActivate(static_cast<BOOL>(wParam));
-        break;
-    case WM_TIMER:
-        OnTimer(flags);
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONUP:
-        OnLButtonUp(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONUP:
-        OnRButtonUp(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONDBLCLK:
-        OnRButtonDblClk(flags, PointOf(lParam));
-        break;
-    case WM_MOUSEHOVER:
-        OnMouseHover(flags, lParam);
-        break;
-    case WM_MOUSELEAVE:
-        OnMouseLeave(flags, lParam);
-        break;
-    case 0x442:
-        return OnUserCloseWindow(wParam, lParam);
-    default:
-        break;
-    }
-    return CallWindowProcW(m_pfnPrevProc, m_hWnd, msg, wParam, lParam);
-}
-
-BOOL LoadingWnd::PreTranslateMessage(MSG*) { return FALSE; }
+// ---- initialisation ----
 
 BOOL LoadingWnd::OnInitDialog()
 {
@@ -136,30 +50,6 @@ HWND LoadingWnd::CreateDlg(HWND parent, CRect rect)
     delete m_pLogo;
     m_pLogo = MRender::LoadImageFromFile(GetSkinPath() + L"logo\\logo_loading.png");
     return Create(parent, L"Loading Window", 0x96000000, 0, rect);
-}
-
-BOOL LoadingWnd::LoadBKImage(CString file)
-{
-    delete m_pBack;
-    m_pBack = MRender::LoadImageFromFile(GetSkinPath() + file);
-    m_nBackWidth = m_pBack ? static_cast<int>(m_pBack->GetWidth()) : 0;
-    m_nBackHeight = m_pBack ? static_cast<int>(m_pBack->GetHeight()) : 0;
-    return m_pBack ? TRUE : FALSE;
-}
-
-BOOL LoadingWnd::LoadBKImage(UINT id, CString type)
-{
-    delete m_pBack;
-    m_pBack = MRender::LoadImageFromIDResource(id, type, Manager::GetInstance());
-    m_nBackWidth = m_pBack ? static_cast<int>(m_pBack->GetWidth()) : 0;
-    m_nBackHeight = m_pBack ? static_cast<int>(m_pBack->GetHeight()) : 0;
-    return m_pBack ? TRUE : FALSE;
-}
-
-void LoadingWnd::SetBackMode(enumBackMode mode, int value)
-{
-    m_nBackMode = mode;
-    m_nBackValue = value;
 }
 
 BOOL LoadingWnd::LoadGifImage(CString file)
@@ -198,9 +88,9 @@ BOOL LoadingWnd::LoadAnimateImage(CString file, int slot)
 
 // ---- handlers ----
 
+// The dialogs' close message leaves the loading window open.
 LRESULT LoadingWnd::OnUserCloseWindow(WPARAM, LPARAM) { return 1; }
 void LoadingWnd::CloseWindow() {}
-int LoadingWnd::OnCreate(CREATESTRUCTW*) { return 0; }
 
 int LoadingWnd::OnSize(UINT, int, int)
 {
@@ -255,23 +145,6 @@ int LoadingWnd::OnLButtonUp(UINT, CPoint pt)
     return 0;
 }
 
-int LoadingWnd::OnMouseHover(UINT, LPARAM) { return 0; }
-int LoadingWnd::OnMouseWheel(UINT, short, CPoint) { return 0; }
-int LoadingWnd::OnLButtonDblClk(UINT, CPoint) { return 0; }
-int LoadingWnd::OnRButtonDown(UINT, CPoint) { return 0; }
-int LoadingWnd::OnRButtonUp(UINT, CPoint) { return 0; }
-int LoadingWnd::OnRButtonDblClk(UINT, CPoint) { return 0; }
-int LoadingWnd::OnKeyDown(UINT, UINT, UINT) { return 0; }
-int LoadingWnd::OnNcHitTest(CPoint) { return 0; }
-int LoadingWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int LoadingWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { return 0; }
-int LoadingWnd::OnNcActivate(BOOL) { return 1; }
-int LoadingWnd::OnSetFocus(MWindow*) { return 1; }
-int LoadingWnd::OnKillFocus(MWindow*) { return 0; }
-int LoadingWnd::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int LoadingWnd::OnWindowPosChanged(WINDOWPOS*) { return 1; }
-int LoadingWnd::OnNcPaint() { return 0; }
-
 int LoadingWnd::OnClose()
 {
     StopAnimation();
@@ -307,22 +180,9 @@ int LoadingWnd::OnPaint()
 
 void LoadingWnd::Draw()
 {
-    if (!IsLive() || ::IsIconic(m_hWnd)) return;
-    CRect client;
-    ::GetClientRect(m_hWnd, &client);
-    const int w = client.Width();
-    const int h = client.Height();
-    if (w <= 0 || h <= 0) return;
-
-    HDC screen = GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = MRender::CreateARGB32Bitmap(screen, w, h, &bits);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    {
-        Gdiplus::Graphics g(mem);
-        if (m_pBack) {
-            MRender::DrawImageFrame(&g, m_pBack, CRect(0, 0, w, h), 0, 0, m_nBackWidth, m_nBackHeight, 10);
+    PaintLayered([this](Gdiplus::Graphics& g, int w, int h) {
+        if (m_back.image) {
+            MRender::DrawImageFrame(&g, m_back.image, CRect(0, 0, w, h), 0, 0, m_back.width, m_back.height, 10);
         } else {
             Gdiplus::SolidBrush fill(Gdiplus::Color(0xF0FFFFFF));
             g.FillRectangle(&fill, 0, 0, w, h);
@@ -341,14 +201,5 @@ void LoadingWnd::Draw()
         if (m_pClose)
             g.DrawImage(m_pClose, Gdiplus::Rect(m_rcClose.left, m_rcClose.top, m_nCloseWidth, m_nCloseHeight),
                         m_nCloseState * m_nCloseWidth, 0, m_nCloseWidth, m_nCloseHeight, Gdiplus::UnitPixel);
-    }
-    SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-    SIZE size = {w, h};
-    POINT source = {0, 0};
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(m_hWnd, screen, nullptr, &size, mem, &source, 0, &blend, ULW_ALPHA);
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    });
 }

@@ -1,14 +1,8 @@
 #include "MAirBladder.h"
 
 #include "MRender.h"
-#include "Manager.h"
 
 namespace {
-
-CPoint PointOf(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
 
 const float kFontSize = 14.0f;
 
@@ -17,7 +11,7 @@ const float kFontSize = 14.0f;
 MAirBladder::MAirBladder()
     : m_nAnchorX(0), m_nAnchorY(0), m_nType(1), m_nMode(3), m_pFontFamily(nullptr), m_pFonts(nullptr),
       m_format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces),
-      m_nBackMode(1), m_nBackValue(18), m_nLineCount(1), m_nTextHeight(0)
+      m_nLineCount(1), m_nTextHeight(0)
 {
     m_format.SetAlignment(Gdiplus::StringAlignmentNear);
     m_format.SetLineAlignment(Gdiplus::StringAlignmentNear);
@@ -25,91 +19,12 @@ MAirBladder::MAirBladder()
 
 MAirBladder::~MAirBladder()
 {
-    for (Picture* p : {&m_back, &m_arrowTop, &m_arrowLeft, &m_arrowRight}) delete p->image;
+    for (Picture* p : {&m_arrowTop, &m_arrowLeft, &m_arrowRight}) delete p->image;
     delete m_pFontFamily;
     delete m_pFonts;
 }
 
-// ---- dispatch ----
-
-LRESULT MAirBladder::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const UINT flags = static_cast<UINT>(wParam);
-    switch (msg) {
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
-    case WM_SIZE:
-        OnSize(flags, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        break;
-    case WM_SETFOCUS:
-        OnSetFocus(nullptr);
-        break;
-    case WM_KILLFOCUS:
-        OnKillFocus(nullptr);
-        break;
-    case WM_PAINT:
-        OnPaint();
-        break;
-    case WM_CLOSE:
-        OnClose();
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_WINDOWPOSCHANGING:
-        OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
-        break;
-    case WM_WINDOWPOSCHANGED:
-        OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
-        break;
-    case WM_NCDESTROY:
-        PostNcDestroy();
-        break;
-    case WM_NCACTIVATE:
-        OnNcActivate(static_cast<BOOL>(wParam));
-        break;
-    case WM_TIMER:
-        OnTimer(flags);
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONUP:
-        OnLButtonUp(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONUP:
-        OnRButtonUp(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONDBLCLK:
-        OnRButtonDblClk(flags, PointOf(lParam));
-        break;
-    case WM_MOUSEHOVER:
-        OnMouseHover(flags, lParam);
-        break;
-    case WM_MOUSELEAVE:
-        OnMouseLeave(flags, lParam);
-        break;
-    case 0x442:
-        return OnUserCloseWindow(wParam, lParam);
-    default:
-        break;
-    }
-    return CallWindowProcW(m_pfnPrevProc, m_hWnd, msg, wParam, lParam);
-}
-
-BOOL MAirBladder::PreTranslateMessage(MSG*) { return FALSE; }
+// ---- initialisation ----
 
 BOOL MAirBladder::OnInitDialog()
 {
@@ -137,22 +52,10 @@ BOOL MAirBladder::OnInitDialog()
 
 // ---- handlers ----
 
-LRESULT MAirBladder::OnUserCloseWindow(WPARAM wParam, LPARAM lParam)
-{
-    if (m_hWnd && m_hWnd != reinterpret_cast<HWND>(-1)) ::PostMessageW(m_hWnd, WM_CLOSE, wParam, lParam);
-    return 1;
-}
-
-void MAirBladder::CloseWindow()
-{
-    if (m_hWnd && m_hWnd != reinterpret_cast<HWND>(-1)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-}
-
 int MAirBladder::OnCreate(CREATESTRUCTW*)
 {
     if (!m_hWnd) return 0;
-    const DWORD style = static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE));
-    SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>((style & 0xFF3BFFFF) | 0x06000008));
+    StripFrameStyle();
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     return 0;
 }
@@ -171,36 +74,12 @@ int MAirBladder::OnSize(UINT, int, int)
     return 1;
 }
 
-int MAirBladder::OnMouseMove(UINT, CPoint) { return 0; }
-int MAirBladder::OnMouseLeave(UINT, LPARAM) { return 0; }
-int MAirBladder::OnMouseHover(UINT, LPARAM) { return 0; }
-int MAirBladder::OnMouseWheel(UINT, short, CPoint) { return 0; }
-int MAirBladder::OnLButtonDown(UINT, CPoint) { return 0; }
-int MAirBladder::OnLButtonUp(UINT, CPoint) { return 0; }
-int MAirBladder::OnLButtonDblClk(UINT, CPoint) { return 0; }
-int MAirBladder::OnRButtonDown(UINT, CPoint) { return 0; }
-int MAirBladder::OnRButtonUp(UINT, CPoint) { return 0; }
-int MAirBladder::OnRButtonDblClk(UINT, CPoint) { return 0; }
-int MAirBladder::OnKeyDown(UINT, UINT, UINT) { return 0; }
-int MAirBladder::OnNcHitTest(CPoint) { return 0; }
-int MAirBladder::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int MAirBladder::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { return 0; }
-int MAirBladder::OnNcActivate(BOOL) { return 1; }
-int MAirBladder::OnSetFocus(MWindow*) { return 1; }
-
 int MAirBladder::OnKillFocus(MWindow*)
 {
     if (m_nMode != 5) ShowWindow(SW_HIDE);
     KillTimer(kHideTimer);
     return 1;
 }
-
-int MAirBladder::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int MAirBladder::OnWindowPosChanged(WINDOWPOS*) { return 1; }
-int MAirBladder::OnNcPaint() { return 0; }
-int MAirBladder::OnClose() { return 1; }
-int MAirBladder::PostNcDestroy() { return 0; }
-int MAirBladder::OnDestroy() { return 0; }
 
 void MAirBladder::OnTimer(UINT id)
 {
@@ -211,57 +90,12 @@ void MAirBladder::OnTimer(UINT id)
 
 // ---- images ----
 
-BOOL MAirBladder::LoadPicture(Picture& picture, Gdiplus::Image* image)
-{
-    delete picture.image;
-    picture.image = image;
-    picture.width = image ? static_cast<int>(image->GetWidth()) : 0;
-    picture.height = image ? static_cast<int>(image->GetHeight()) : 0;
-    return image ? TRUE : FALSE;
-}
-
-BOOL MAirBladder::LoadBKImage(CString file) { return LoadPicture(m_back, MRender::LoadImageFromFile(GetSkinPath() + file)); }
-
-BOOL MAirBladder::LoadBKImage(UINT id, CString type)
-{
-    return LoadPicture(m_back, MRender::LoadImageFromIDResource(id, type, Manager::GetInstance()));
-}
-
-BOOL MAirBladder::LoadArrowLImage(CString file)
-{
-    return LoadPicture(m_arrowLeft, MRender::LoadImageFromFile(GetSkinPath() + file));
-}
-
-BOOL MAirBladder::LoadArrowLImage(UINT id, CString type)
-{
-    return LoadPicture(m_arrowLeft, MRender::LoadImageFromIDResource(id, type, Manager::GetInstance()));
-}
-
-BOOL MAirBladder::LoadArrowRImage(CString file)
-{
-    return LoadPicture(m_arrowRight, MRender::LoadImageFromFile(GetSkinPath() + file));
-}
-
-BOOL MAirBladder::LoadArrowRImage(UINT id, CString type)
-{
-    return LoadPicture(m_arrowRight, MRender::LoadImageFromIDResource(id, type, Manager::GetInstance()));
-}
-
-BOOL MAirBladder::LoadArrowTImage(CString file)
-{
-    return LoadPicture(m_arrowTop, MRender::LoadImageFromFile(GetSkinPath() + file));
-}
-
-BOOL MAirBladder::LoadArrowTImage(UINT id, CString type)
-{
-    return LoadPicture(m_arrowTop, MRender::LoadImageFromIDResource(id, type, Manager::GetInstance()));
-}
-
-void MAirBladder::SetBackMode(enumBackMode mode, int value)
-{
-    m_nBackMode = mode;
-    m_nBackValue = value;
-}
+BOOL MAirBladder::LoadArrowLImage(CString file) { return LoadPicture(m_arrowLeft, file); }
+BOOL MAirBladder::LoadArrowLImage(UINT id, CString type) { return LoadPicture(m_arrowLeft, id, type); }
+BOOL MAirBladder::LoadArrowRImage(CString file) { return LoadPicture(m_arrowRight, file); }
+BOOL MAirBladder::LoadArrowRImage(UINT id, CString type) { return LoadPicture(m_arrowRight, id, type); }
+BOOL MAirBladder::LoadArrowTImage(CString file) { return LoadPicture(m_arrowTop, file); }
+BOOL MAirBladder::LoadArrowTImage(UINT id, CString type) { return LoadPicture(m_arrowTop, id, type); }
 
 // ---- showing a text ----
 
@@ -334,41 +168,18 @@ void MAirBladder::AutoFit()
 
 int MAirBladder::OnPaint()
 {
-    if (!IsLive() || ::IsIconic(m_hWnd)) return 0;
-    CRect client;
-    ::GetClientRect(m_hWnd, &client);
-    const int w = client.Width();
-    const int h = client.Height();
-    if (w <= 0 || h <= 0) return 0;
-
-    HDC screen = GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = MRender::CreateARGB32Bitmap(screen, w, h, &bits);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    {
-        Gdiplus::Graphics g(mem);
+    PaintLayered([this](Gdiplus::Graphics& g, int w, int h) {
         if (m_back.image && m_back.image->GetLastStatus() == Gdiplus::Ok)
             MRender::DrawImageFrame(&g, m_back.image, CRect(0, 0, w - 1, h - 1), 0, 0, m_back.width, m_back.height,
                                     6);
-        if (!m_strText.IsEmpty()) {
-            Gdiplus::Font font(TextFamily(), kFontSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-            g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-            Gdiplus::SolidBrush brush(Gdiplus::Color(0xFE141414));
-            const float textHeight = static_cast<float>(m_nLineCount * m_nTextHeight);
-            const Gdiplus::RectF box(8.0f, (static_cast<float>(h) - textHeight) * 0.5f + m_nLineCount - 1,
-                                     static_cast<float>(w - 16), textHeight + 2.0f);
-            g.DrawString(m_strText, m_strText.GetLength(), &font, box, &m_format, &brush);
-        }
-    }
-    SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-    SIZE size = {w, h};
-    POINT source = {0, 0};
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(m_hWnd, screen, nullptr, &size, mem, &source, 0, &blend, ULW_ALPHA);
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+        if (m_strText.IsEmpty()) return;
+        Gdiplus::Font font(TextFamily(), kFontSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
+        Gdiplus::SolidBrush brush(Gdiplus::Color(0xFE141414));
+        const float textHeight = static_cast<float>(m_nLineCount * m_nTextHeight);
+        const Gdiplus::RectF box(8.0f, (static_cast<float>(h) - textHeight) * 0.5f + m_nLineCount - 1,
+                                 static_cast<float>(w - 16), textHeight + 2.0f);
+        g.DrawString(m_strText, m_strText.GetLength(), &font, box, &m_format, &brush);
+    });
     return 0;
 }

@@ -13,7 +13,35 @@ bool Intersects(const RECT& a, const RECT& b)
     return r.IntersectRect(a, b);
 }
 
+// A cached image: a memory DC holding a compatible bitmap.
+void FreeImage(HDC& dc, HBITMAP& bitmap, HGDIOBJ old)
+{
+    if (dc) {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    dc = nullptr;
+    bitmap = nullptr;
+}
+
+void MakeImage(HDC ref, int width, int height, HDC& dc, HBITMAP& bitmap, HGDIOBJ& old)
+{
+    dc = CreateCompatibleDC(ref);
+    bitmap = CreateCompatibleBitmap(ref, width, height);
+    old = SelectObject(dc, bitmap);
+}
+
 } // namespace
+
+const MControl::ButtonRoutes MControl::kLeftButton = {
+    &MControl::OnLButtonDown,        &MControl::OnLButtonUp,        &MControl::OnLButtonDblClk,
+    &MControl::OnControlLButtonDown, &MControl::OnControlLButtonUp, &MControl::OnControlLButtonDblClk,
+};
+const MControl::ButtonRoutes MControl::kRightButton = {
+    &MControl::OnRButtonDown,        &MControl::OnRButtonUp,        &MControl::OnRButtonDblClk,
+    &MControl::OnControlRButtonDown, &MControl::OnControlRButtonUp, &MControl::OnControlRButtonDblClk,
+};
 
 MControl::MControl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled, BOOL response)
     : m_pParent(parent), m_pManager(nullptr), m_nID(id), m_rect(rect), m_bVisible(visible),
@@ -34,16 +62,8 @@ MControl::~MControl()
     // in the manager's hover, focus, caret, timer or tick references.
     if (m_pManager) m_pManager->DetachControl(this, false);
     RemoveAllControl();
-    if (m_hMemDC) {
-        SelectObject(m_hMemDC, m_hMemOldBitmap);
-        DeleteDC(m_hMemDC);
-    }
-    if (m_hMemBitmap) DeleteObject(m_hMemBitmap);
-    if (m_hAniDC) {
-        SelectObject(m_hAniDC, m_hAniOldBitmap);
-        DeleteDC(m_hAniDC);
-    }
-    if (m_hAniBitmap) DeleteObject(m_hAniBitmap);
+    FreeImage(m_hMemDC, m_hMemBitmap, m_hMemOldBitmap);
+    FreeImage(m_hAniDC, m_hAniBitmap, m_hAniOldBitmap);
     DeleteCriticalSection(&m_csArea);
     DeleteCriticalSection(&m_csControl);
 }
@@ -187,19 +207,20 @@ MControl* MControl::GetPrevFocusableControl(MControl*) { return nullptr; }
 
 // ---- the tree ----
 
-MControl* MControl::GetControl(UINT id)
+MControl* MControl::FindById(const std::vector<MControl*>& list, UINT id)
 {
-    for (MControl* c : m_controls) {
+    for (MControl* c : list) {
         if (!c) continue;
         if (c->m_nID == id) return c;
         if (MControl* found = c->GetControl(id)) return found;
     }
-    for (MControl* a : m_areas) {
-        if (!a) continue;
-        if (a->m_nID == id) return a;
-        if (MControl* found = a->GetControl(id)) return found;
-    }
     return nullptr;
+}
+
+MControl* MControl::GetControl(UINT id)
+{
+    if (MControl* found = FindById(m_controls, id)) return found;
+    return FindById(m_areas, id);
 }
 
 int MControl::RemoveControl(MControl* child)
@@ -279,16 +300,10 @@ void MControl::UpdateMemDC(HDC& dc, int width, int height)
 {
     m_bUpdate = TRUE;
     if (m_hMemDC && width == m_nMemWidth && height == m_nMemHeight) return;
-    if (m_hMemDC) {
-        SelectObject(m_hMemDC, m_hMemOldBitmap);
-        DeleteDC(m_hMemDC);
-    }
-    if (m_hMemBitmap) DeleteObject(m_hMemBitmap);
+    FreeImage(m_hMemDC, m_hMemBitmap, m_hMemOldBitmap);
     m_nMemWidth = width;
     m_nMemHeight = height;
-    m_hMemDC = CreateCompatibleDC(dc);
-    m_hMemBitmap = CreateCompatibleBitmap(dc, width, height);
-    m_hMemOldBitmap = SelectObject(m_hMemDC, m_hMemBitmap);
+    MakeImage(dc, width, height, m_hMemDC, m_hMemBitmap, m_hMemOldBitmap);
 }
 
 void MControl::UpdateAnimateDC(HDC& dc, int width, int height)
@@ -296,14 +311,8 @@ void MControl::UpdateAnimateDC(HDC& dc, int width, int height)
     m_bAnimate = TRUE;
     m_nAniWidth = width;
     m_nAniHeight = height;
-    if (m_hAniDC) {
-        SelectObject(m_hAniDC, m_hAniOldBitmap);
-        DeleteDC(m_hAniDC);
-    }
-    if (m_hAniBitmap) DeleteObject(m_hAniBitmap);
-    m_hAniDC = CreateCompatibleDC(dc);
-    m_hAniBitmap = CreateCompatibleBitmap(dc, width, height);
-    m_hAniOldBitmap = SelectObject(m_hAniDC, m_hAniBitmap);
+    FreeImage(m_hAniDC, m_hAniBitmap, m_hAniOldBitmap);
+    MakeImage(dc, width, height, m_hAniDC, m_hAniBitmap, m_hAniOldBitmap);
 }
 
 void MControl::Draw(HDC& dc, CRect clip)
@@ -325,11 +334,18 @@ CPoint MControl::ChildPoint(const MControl* child, CPoint incoming, CPoint moved
     return (child->m_nID == 1 || child->m_nID == 2) ? incoming : moved;
 }
 
+bool MControl::TakesPointer(CPoint pt, CPoint& moved)
+{
+    if (!m_bVisible || !m_bResponse) return false;
+    moved = pt;
+    OnMousePointChange(moved);
+    return true;
+}
+
 BOOL MControl::OnMouseMove(UINT flags, CPoint pt)
 {
-    if (!m_bVisible || !m_bResponse) return FALSE;
-    CPoint moved = pt;
-    OnMousePointChange(moved);
+    CPoint moved;
+    if (!TakesPointer(pt, moved)) return FALSE;
 
     if (MControl* active = m_pActiveChild) {
         CPoint cp = ChildPoint(active, pt, moved);
@@ -363,11 +379,10 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt)
     return (previous || m_pActiveChild) ? TRUE : result;
 }
 
-BOOL MControl::OnLButtonDown(UINT flags, CPoint pt)
+BOOL MControl::RoutePress(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
-    if (!m_bVisible || !m_bResponse) return FALSE;
-    CPoint moved = pt;
-    OnMousePointChange(moved);
+    CPoint moved;
+    if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = m_rect.PtInRect(moved) ? TRUE : FALSE;
     {
         MLockGuard lock(m_csControl);
@@ -376,76 +391,39 @@ BOOL MControl::OnLButtonDown(UINT flags, CPoint pt)
                 m_pActiveChild = c;
         }
     }
-    if (MControl* active = m_pActiveChild) return active->OnLButtonDown(flags, ChildPoint(active, pt, moved));
+    if (MControl* active = m_pActiveChild) return (active->*button.down)(flags, ChildPoint(active, pt, moved));
     if (m_pManager && m_pManager->GetFocusControl() != this) m_pManager->SetFocusControl(this);
-    return OnControlLButtonDown(flags, moved);
+    return (this->*button.ownDown)(flags, moved);
 }
 
-BOOL MControl::OnRButtonDown(UINT flags, CPoint pt)
+BOOL MControl::RouteRelease(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
-    if (!m_bVisible || !m_bResponse) return FALSE;
-    CPoint moved = pt;
-    OnMousePointChange(moved);
-    m_bPressed = m_rect.PtInRect(moved) ? TRUE : FALSE;
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls) {
-            if (c && c->PtInRect(ChildPoint(c, pt, moved)) && c->m_bVisible && c->m_bEnabled && c->m_bResponse)
-                m_pActiveChild = c;
-        }
-    }
-    if (MControl* active = m_pActiveChild) return active->OnRButtonDown(flags, ChildPoint(active, pt, moved));
-    if (m_pManager && m_pManager->GetFocusControl() != this) m_pManager->SetFocusControl(this);
-    return OnControlRButtonDown(flags, moved);
-}
-
-BOOL MControl::OnLButtonUp(UINT flags, CPoint pt)
-{
-    if (!m_bVisible || !m_bResponse) return FALSE;
-    CPoint moved = pt;
-    OnMousePointChange(moved);
+    CPoint moved;
+    if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = FALSE;
-    if (MControl* active = m_pActiveChild) return active->OnLButtonUp(flags, ChildPoint(active, pt, moved));
-    return OnControlLButtonUp(flags, moved);
+    if (MControl* active = m_pActiveChild) return (active->*button.up)(flags, ChildPoint(active, pt, moved));
+    return (this->*button.ownUp)(flags, moved);
 }
 
-BOOL MControl::OnRButtonUp(UINT flags, CPoint pt)
+BOOL MControl::RouteDblClk(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
-    if (!m_bVisible || !m_bResponse) return FALSE;
-    CPoint moved = pt;
-    OnMousePointChange(moved);
-    m_bPressed = FALSE;
-    if (MControl* active = m_pActiveChild) return active->OnRButtonUp(flags, ChildPoint(active, pt, moved));
-    return OnControlRButtonUp(flags, moved);
-}
-
-BOOL MControl::OnLButtonDblClk(UINT flags, CPoint pt)
-{
-    if (!m_bVisible || !m_bResponse) return FALSE;
-    CPoint moved = pt;
-    OnMousePointChange(moved);
+    CPoint moved;
+    if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = FALSE;
     if (MControl* active = m_pActiveChild) {
         CPoint cp = ChildPoint(active, pt, moved);
-        if (active->OnLButtonDblClk(flags, cp)) return TRUE;
-        return active->m_bDblClk ? FALSE : active->OnLButtonDown(flags, cp);
+        if ((active->*button.dblClk)(flags, cp)) return TRUE;
+        return active->m_bDblClk ? FALSE : (active->*button.down)(flags, cp);
     }
-    return m_bDblClk ? OnControlLButtonDblClk(flags, moved) : OnControlLButtonDown(flags, moved);
+    return m_bDblClk ? (this->*button.ownDblClk)(flags, moved) : (this->*button.ownDown)(flags, moved);
 }
 
-BOOL MControl::OnRButtonDblClk(UINT flags, CPoint pt)
-{
-    if (!m_bVisible || !m_bResponse) return FALSE;
-    CPoint moved = pt;
-    OnMousePointChange(moved);
-    m_bPressed = FALSE;
-    if (MControl* active = m_pActiveChild) {
-        CPoint cp = ChildPoint(active, pt, moved);
-        if (active->OnRButtonDblClk(flags, cp)) return TRUE;
-        return active->m_bDblClk ? FALSE : active->OnRButtonDown(flags, cp);
-    }
-    return m_bDblClk ? OnControlRButtonDblClk(flags, moved) : OnControlRButtonDown(flags, moved);
-}
+BOOL MControl::OnLButtonDown(UINT flags, CPoint pt) { return RoutePress(flags, pt, kLeftButton); }
+BOOL MControl::OnRButtonDown(UINT flags, CPoint pt) { return RoutePress(flags, pt, kRightButton); }
+BOOL MControl::OnLButtonUp(UINT flags, CPoint pt) { return RouteRelease(flags, pt, kLeftButton); }
+BOOL MControl::OnRButtonUp(UINT flags, CPoint pt) { return RouteRelease(flags, pt, kRightButton); }
+BOOL MControl::OnLButtonDblClk(UINT flags, CPoint pt) { return RouteDblClk(flags, pt, kLeftButton); }
+BOOL MControl::OnRButtonDblClk(UINT flags, CPoint pt) { return RouteDblClk(flags, pt, kRightButton); }
 
 BOOL MControl::OnScroll(int notches, UINT direction, CPoint pt)
 {

@@ -2,15 +2,6 @@
 
 #include "MControl.h"
 
-namespace {
-
-CPoint PointOf(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
-
-} // namespace
-
 MDialog::MDialog() : m_clrKey(0xFFFFFF), m_nAlpha(255), m_nMessageOffset(0), m_nTooltipCtrlID(0) {}
 
 MDialog::~MDialog() = default;
@@ -19,70 +10,10 @@ MDialog::~MDialog() = default;
 
 LRESULT MDialog::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const UINT flags = static_cast<UINT>(wParam);
-    switch (msg) {
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
-    case WM_SIZE:
-        OnSize(flags, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        break;
-    case WM_PAINT:
-        OnPaint();
-        break;
-    case WM_CLOSE:
-        OnClose();
-        break;
-    case WM_ERASEBKGND:
-        // The back buffer covers the whole client area.
-        return 1;
-    case WM_WINDOWPOSCHANGING:
-        OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
-        break;
-    case WM_WINDOWPOSCHANGED:
-        OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
-        break;
-    case WM_NCACTIVATE:
-        OnNcActivate(static_cast<BOOL>(wParam));
-        break;
-    case WM_TIMER:
-        OnTimer(flags);
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONUP:
-        OnLButtonUp(flags, PointOf(lParam));
-        break;
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONUP:
-        OnRButtonUp(flags, PointOf(lParam));
-        break;
-    case WM_RBUTTONDBLCLK:
-        OnRButtonDblClk(flags, PointOf(lParam));
-        break;
-    case WM_MOUSEHOVER:
-        OnMouseHover(flags, lParam);
-        break;
-    case WM_MOUSELEAVE:
-        OnMouseLeave(flags, lParam);
-        break;
-    case kCloseMessage:
-        return OnUserCloseWindow(flags, lParam);
-    default:
-        break;
-    }
+    // The back buffer covers the whole client area.
+    if (msg == WM_ERASEBKGND) return 1;
+    if (msg == kCloseMessage) return OnUserCloseWindow(static_cast<UINT>(wParam), lParam);
+    DispatchToHandler(msg, wParam, lParam);
     if (const LRESULT result = m_pm.OnWindowMessage(msg, wParam, lParam)) return result;
     return CallWindowProcW(m_pfnPrevProc, m_hWnd, msg, wParam, lParam);
 }
@@ -134,11 +65,8 @@ LRESULT MDialog::OnUserCloseWindow(UINT wParam, LPARAM lParam)
 
 int MDialog::OnCreate(CREATESTRUCTW*)
 {
-    // No system caption or sizing border; moving is the paint manager's.
-    if (m_hWnd) {
-        const DWORD style = static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE));
-        SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>((style & 0xFF3BFFFF) | 0x06000008));
-    }
+    // Moving the window by dragging is the paint manager's.
+    StripFrameStyle();
     return 1;
 }
 
@@ -151,29 +79,7 @@ int MDialog::OnSize(UINT, int, int)
     return 0;
 }
 
-int MDialog::OnMouseMove(UINT, CPoint) { return 0; }
-int MDialog::OnMouseLeave(UINT, LPARAM) { return 0; }
-int MDialog::OnMouseHover(UINT, LPARAM) { return 0; }
-int MDialog::OnMouseWheel(UINT, short, CPoint) { return 0; }
-int MDialog::OnLButtonDown(UINT, CPoint) { return 0; }
-int MDialog::OnLButtonUp(UINT, CPoint) { return 0; }
-int MDialog::OnLButtonDblClk(UINT, CPoint) { return 0; }
-int MDialog::OnRButtonDown(UINT, CPoint) { return 0; }
-int MDialog::OnRButtonUp(UINT, CPoint) { return 0; }
-int MDialog::OnRButtonDblClk(UINT, CPoint) { return 0; }
-int MDialog::OnKeyDown(UINT, UINT, UINT) { return 0; }
-int MDialog::OnNcHitTest(CPoint) { return 0; }
-int MDialog::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int MDialog::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { return 0; }
-int MDialog::OnNcActivate(BOOL) { return 0; }
 int MDialog::OnWindowPosChanging(WINDOWPOS*) { return 1; }
-int MDialog::OnWindowPosChanged(WINDOWPOS*) { return 1; }
-int MDialog::OnPaint() { return 0; }
-void MDialog::OnTimer(UINT) {}
-int MDialog::OnNcPaint() { return 0; }
-int MDialog::OnClose() { return 1; }
-int MDialog::OnDestroy() { return 0; }
-int MDialog::PostNcDestroy() { return 0; }
 
 // ---- the MObject part ----
 

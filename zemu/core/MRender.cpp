@@ -65,6 +65,35 @@ int TransitionOpacity(int start, int end, int i, int n)
     return static_cast<int>(v) & 0xFF;
 }
 
+// Copies one row (vertical) or column at a time, each at its own opacity.
+int DrawTransition(HDC dest, HDC src, const CRect& destRect, const CRect& srcRect, int start, int end, bool vertical)
+{
+    const int n = vertical ? destRect.Height() : destRect.Width();
+    int opacity = 255;
+    for (int i = 0; i < n; ++i) {
+        opacity = TransitionOpacity(start, end, i, n);
+        if (vertical)
+            AlphaBlend(dest, destRect.left, destRect.top + i, destRect.Width(), 1, src, srcRect.left,
+                       srcRect.top + i, srcRect.Width(), 1, ConstantBlend(opacity));
+        else
+            AlphaBlend(dest, destRect.left + i, destRect.top, 1, destRect.Height(), src, srcRect.left + i,
+                       srcRect.top, 1, srcRect.Height(), ConstantBlend(opacity));
+    }
+    return opacity;
+}
+
+TRIVERTEX OpaqueVertex(LONG x, LONG y, DWORD argb)
+{
+    TRIVERTEX v;
+    v.x = x;
+    v.y = y;
+    v.Red = static_cast<COLOR16>(((argb >> 16) & 0xFF) << 8);
+    v.Green = static_cast<COLOR16>(((argb >> 8) & 0xFF) << 8);
+    v.Blue = static_cast<COLOR16>((argb & 0xFF) << 8);
+    v.Alpha = 0xFF00;
+    return v;
+}
+
 bool HasFraction(float v) { return v != std::floor(v); }
 
 float FontHeight(const Gdiplus::Font& font) { return font.GetHeight(96.0f); }
@@ -203,27 +232,13 @@ void MRender::DrawRectangle(HDC, const CRect&, int, int, int) {}
 int MRender::DrawVerticalTransition(HDC dest, HDC src, const CRect& destRect, const CRect& srcRect, int start,
                                     int end)
 {
-    const int n = destRect.Height();
-    int opacity = 255;
-    for (int i = 0; i < n; ++i) {
-        opacity = TransitionOpacity(start, end, i, n);
-        AlphaBlend(dest, destRect.left, destRect.top + i, destRect.Width(), 1, src, srcRect.left, srcRect.top + i,
-                   srcRect.Width(), 1, ConstantBlend(opacity));
-    }
-    return opacity;
+    return DrawTransition(dest, src, destRect, srcRect, start, end, true);
 }
 
 int MRender::DrawHorizontalTransition(HDC dest, HDC src, const CRect& destRect, const CRect& srcRect, int start,
                                       int end)
 {
-    const int n = destRect.Width();
-    int opacity = 255;
-    for (int i = 0; i < n; ++i) {
-        opacity = TransitionOpacity(start, end, i, n);
-        AlphaBlend(dest, destRect.left + i, destRect.top, 1, destRect.Height(), src, srcRect.left + i, srcRect.top,
-                   1, srcRect.Height(), ConstantBlend(opacity));
-    }
-    return opacity;
+    return DrawTransition(dest, src, destRect, srcRect, start, end, false);
 }
 
 int MRender::DrawRightBottomTransition(HDC dest, HDC src, const CRect& rect, int size, COLORREF)
@@ -273,19 +288,7 @@ void MRender::DrawGradient(HDC hdc, const RECT& rect, DWORD startArgb, DWORD end
     auto channel = [](DWORD argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); };
     bool opaquePixels = false;
     if (fns.gradientFill) {
-        TRIVERTEX v[2];
-        v[0].x = ox;
-        v[0].y = oy;
-        v[0].Red = static_cast<COLOR16>(channel(startArgb, 16) << 8);
-        v[0].Green = static_cast<COLOR16>(channel(startArgb, 8) << 8);
-        v[0].Blue = static_cast<COLOR16>(channel(startArgb, 0) << 8);
-        v[0].Alpha = 0xFF00;
-        v[1].x = ox + w;
-        v[1].y = oy + h;
-        v[1].Red = static_cast<COLOR16>(channel(endArgb, 16) << 8);
-        v[1].Green = static_cast<COLOR16>(channel(endArgb, 8) << 8);
-        v[1].Blue = static_cast<COLOR16>(channel(endArgb, 0) << 8);
-        v[1].Alpha = 0xFF00;
+        TRIVERTEX v[2] = {OpaqueVertex(ox, oy, startArgb), OpaqueVertex(ox + w, oy + h, endArgb)};
         GRADIENT_RECT gr = {0, 1};
         fns.gradientFill(target, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
         opaquePixels = true;

@@ -195,29 +195,29 @@ BOOL MShadow::SetShadowCorner(RECT corners)
     return TRUE;
 }
 
+void MShadow::TakeImage(Gdiplus::Image* image)
+{
+    m_bIsImageMode = 1;
+    delete m_pImage;
+    m_pImage = image;
+    m_nImageWidth = image ? static_cast<int>(image->GetWidth()) : 0;
+    m_nImageHeight = image ? static_cast<int>(image->GetHeight()) : 0;
+    RedrawIfShown();
+}
+
 BOOL MShadow::SetImage(const wchar_t* skinFile)
 {
     if (!skinFile)
         return FALSE;
-    m_bIsImageMode = 1;
     m_sShadowImage = skinFile;
-    delete m_pImage;
-    m_pImage = MRender::LoadImageFromFile(GetSkinPath() + skinFile);
-    m_nImageWidth = m_pImage ? static_cast<int>(m_pImage->GetWidth()) : 0;
-    m_nImageHeight = m_pImage ? static_cast<int>(m_pImage->GetHeight()) : 0;
-    RedrawIfShown();
+    TakeImage(MRender::LoadImageFromFile(GetSkinPath() + skinFile));
     return TRUE;
 }
 
 BOOL MShadow::SetImage(UINT resourceId)
 {
-    m_bIsImageMode = 1;
     m_nImageResID = resourceId;
-    delete m_pImage;
-    m_pImage = MRender::LoadImageFromIDResource(resourceId, L"PNG", Manager::GetInstance());
-    m_nImageWidth = m_pImage ? static_cast<int>(m_pImage->GetWidth()) : 0;
-    m_nImageHeight = m_pImage ? static_cast<int>(m_pImage->GetHeight()) : 0;
-    RedrawIfShown();
+    TakeImage(MRender::LoadImageFromIDResource(resourceId, L"PNG", Manager::GetInstance()));
     return m_pImage ? TRUE : FALSE;
 }
 
@@ -300,8 +300,7 @@ void MShadow::Update(HWND parent)
         MakeShadow(static_cast<UINT32*>(bits), parent, &rc);
     }
 
-    POINT pos = m_bIsImageMode ? POINT{rc.left - m_rcCorner.left, rc.top - m_rcCorner.top}
-                               : POINT{rc.left + m_nxOffset - m_nSize, rc.top + m_nyOffset - m_nSize};
+    POINT pos = ShadowOrigin(rc);
     MoveWindow(m_hWnd, pos.x, pos.y, w, h, FALSE);
 
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -453,13 +452,19 @@ void MShadow::MakeShadow(UINT32* bits, HWND parent, const RECT* rcParent)
     }
 }
 
+POINT MShadow::ShadowOrigin(const RECT& parent) const
+{
+    if (m_bIsImageMode)
+        return POINT{parent.left - m_rcCorner.left, parent.top - m_rcCorner.top};
+    return POINT{parent.left + m_nxOffset - m_nSize, parent.top + m_nyOffset - m_nSize};
+}
+
 void MShadow::FollowParent(HWND parent)
 {
     RECT rc;
     GetWindowRect(parent, &rc);
-    int x = m_bIsImageMode ? rc.left - m_rcCorner.left : rc.left + m_nxOffset - m_nSize;
-    int y = m_bIsImageMode ? rc.top - m_rcCorner.top : rc.top + m_nyOffset - m_nSize;
-    SetWindowPos(m_hWnd, parent, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    const POINT pos = ShadowOrigin(rc);
+    SetWindowPos(m_hWnd, parent, pos.x, pos.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK MShadow::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

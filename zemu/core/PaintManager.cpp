@@ -215,17 +215,8 @@ LRESULT PaintManager::PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam)
 
 MControl* PaintManager::GetControl(UINT id)
 {
-    for (MControl* c : m_controls) {
-        if (!c) continue;
-        if (c->GetControlID() == id) return c;
-        if (MControl* found = c->GetControl(id)) return found;
-    }
-    for (MControl* a : m_areas) {
-        if (!a) continue;
-        if (a->GetControlID() == id) return a;
-        if (MControl* found = a->GetControl(id)) return found;
-    }
-    return nullptr;
+    if (MControl* found = MControl::FindById(m_controls, id)) return found;
+    return MControl::FindById(m_areas, id);
 }
 
 void PaintManager::DeleteControls(std::vector<MControl*>& list, PaintManager* manager)
@@ -254,25 +245,19 @@ void PaintManager::RemoveControl(MControl* control)
     DeleteControls(removed, this);
 }
 
-void PaintManager::ClearAreaControls()
+void PaintManager::ClearList(std::vector<MControl*>& list, CRITICAL_SECTION& lock)
 {
     std::vector<MControl*> removed;
     {
-        MLockGuard lock(m_csArea);
-        removed.swap(m_areas);
+        MLockGuard guard(lock);
+        removed.swap(list);
     }
     DeleteControls(removed, this);
 }
 
-void PaintManager::ClearControls()
-{
-    std::vector<MControl*> removed;
-    {
-        MLockGuard lock(m_csControl);
-        removed.swap(m_controls);
-    }
-    DeleteControls(removed, this);
-}
+void PaintManager::ClearAreaControls() { ClearList(m_areas, m_csArea); }
+
+void PaintManager::ClearControls() { ClearList(m_controls, m_csControl); }
 
 void PaintManager::ClearAllControls()
 {
@@ -357,11 +342,7 @@ void PaintManager::UpdateOverlapping(CRect rect, MControl* control)
             walk(m_controls);
         }
     }
-    if (!IsLive()) return;
-    if (m_bLayered)
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    else
-        ::InvalidateRect(m_hWnd, &area, FALSE);
+    InvalidateRect(area, FALSE);
 }
 
 LRESULT PaintManager::OnControlUpdate(CRect rect, BOOL erase, MControl* control)
@@ -413,22 +394,23 @@ void PaintManager::Invalidate()
 
 // ---- background and frame ----
 
-BOOL PaintManager::LoadBKImage(CString file)
+BOOL PaintManager::TakeBkImage(Gdiplus::Image* image)
 {
     delete m_pBkImage;
-    m_pBkImage = MRender::LoadImageFromFile(GetSkinPath() + file);
-    m_nBkWidth = m_pBkImage ? static_cast<int>(m_pBkImage->GetWidth()) : 0;
-    m_nBkHeight = m_pBkImage ? static_cast<int>(m_pBkImage->GetHeight()) : 0;
-    return m_pBkImage ? TRUE : FALSE;
+    m_pBkImage = image;
+    m_nBkWidth = image ? static_cast<int>(image->GetWidth()) : 0;
+    m_nBkHeight = image ? static_cast<int>(image->GetHeight()) : 0;
+    return image ? TRUE : FALSE;
+}
+
+BOOL PaintManager::LoadBKImage(CString file)
+{
+    return TakeBkImage(MRender::LoadImageFromFile(GetSkinPath() + file));
 }
 
 BOOL PaintManager::LoadBKImage(UINT id, CString type)
 {
-    delete m_pBkImage;
-    m_pBkImage = MRender::LoadImageFromIDResource(id, type, Manager::m_hInstance);
-    m_nBkWidth = m_pBkImage ? static_cast<int>(m_pBkImage->GetWidth()) : 0;
-    m_nBkHeight = m_pBkImage ? static_cast<int>(m_pBkImage->GetHeight()) : 0;
-    return m_pBkImage ? TRUE : FALSE;
+    return TakeBkImage(MRender::LoadImageFromIDResource(id, type, Manager::m_hInstance));
 }
 
 void PaintManager::SetBackMode(enumBackMode mode, int value)
@@ -496,16 +478,17 @@ BOOL PaintManager::SetShadowColor(COLORREF colour)
     return TRUE;
 }
 
+// The shadow itself refuses a frame with a negative value.
 void PaintManager::SetShadowImage(const wchar_t* file, CRect frame)
 {
     m_shadow.SetImage(file);
-    if (frame.left >= 0 && frame.top >= 0 && frame.right >= 0 && frame.bottom >= 0) m_shadow.SetShadowCorner(frame);
+    m_shadow.SetShadowCorner(frame);
 }
 
 void PaintManager::SetShadowImage(UINT id, CRect frame)
 {
     m_shadow.SetImage(id);
-    if (frame.left >= 0 && frame.top >= 0 && frame.right >= 0 && frame.bottom >= 0) m_shadow.SetShadowCorner(frame);
+    m_shadow.SetShadowCorner(frame);
 }
 
 void PaintManager::SetShadowShow(BOOL show) { m_shadow.ShowShadow(show); }
@@ -524,15 +507,7 @@ HBITMAP PaintManager::GenerateBitmap(MControl* control, const CRect& rect, DWORD
     HGDIOBJ oldCanvas = SelectObject(mem, canvas);
     control->Draw(mem, cr);
 
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = rect.Width();
-    bi.bmiHeader.biHeight = rect.Height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = MRender::CreateARGB32Bitmap(ref, rect.Width(), rect.Height(), nullptr);
     if (dib) {
         HDC out = ::CreateCompatibleDC(ref);
         HGDIOBJ oldOut = SelectObject(out, dib);

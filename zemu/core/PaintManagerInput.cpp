@@ -27,6 +27,35 @@ CPoint PointOf(LPARAM lParam)
 
 bool Focusable(const MControl* c) { return c && c->IsVisible() && c->IsEnabled() && c->IsTabStop(); }
 
+// The focusable entry after the focus, wrapping round to the first one;
+// none when the focus is not in the list. An empty hover takes the first
+// entry on the way.
+template <class It>
+MControl* NextFocusable(It first, It last, MControl* focus, MControl*& hover)
+{
+    bool passed = false;
+    for (It it = first; it != last; ++it) {
+        if (passed && Focusable(*it)) return *it;
+        if (*it == focus) passed = true;
+    }
+    if (!passed && focus) return nullptr;
+    for (It it = first; it != last; ++it) {
+        if (!hover) hover = *it;
+        if (Focusable(*it)) return *it;
+    }
+    return nullptr;
+}
+
+TTTOOLINFOW ToolInfo(HWND owner)
+{
+    TTTOOLINFOW ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = owner;
+    ti.uId = kTooltipToolId;
+    ti.hinst = PaintManager::GetLibraryModule();
+    return ti;
+}
+
 } // namespace
 
 UINT PaintManager::GetModifierCode()
@@ -85,35 +114,32 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         OnTimer(static_cast<UINT>(wParam));
         return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(static_cast<UINT>(wParam), PointOf(lParam));
-        return 1;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
-        return 1;
-    case WM_LBUTTONUP:
-        OnLButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
-        return 1;
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
-        return 1;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
-        return 1;
-    case WM_RBUTTONUP:
-        OnRButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
-        return 1;
-    case WM_RBUTTONDBLCLK:
-        OnRButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
-        return 1;
     case WM_MOUSEWHEEL:
         return OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), PointOf(lParam)) ? 1 : 0;
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 1;
     default:
-        return 0;
+        break;
     }
+    // The pointer messages with the flags and a client point.
+    static const struct
+    {
+        UINT msg;
+        BOOL (PaintManager::*handler)(UINT, CPoint);
+    } pointer[] = {
+        {WM_MOUSEMOVE, &PaintManager::OnMouseMove},         {WM_LBUTTONDOWN, &PaintManager::OnLButtonDown},
+        {WM_LBUTTONUP, &PaintManager::OnLButtonUp},         {WM_LBUTTONDBLCLK, &PaintManager::OnLButtonDblClk},
+        {WM_RBUTTONDOWN, &PaintManager::OnRButtonDown},     {WM_RBUTTONUP, &PaintManager::OnRButtonUp},
+        {WM_RBUTTONDBLCLK, &PaintManager::OnRButtonDblClk},
+    };
+    for (const auto& entry : pointer) {
+        if (entry.msg == msg) {
+            (this->*entry.handler)(static_cast<UINT>(wParam), PointOf(lParam));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 BOOL PaintManager::OnGetMinMaxInfo(MINMAXINFO* info)
@@ -210,7 +236,7 @@ BOOL PaintManager::OnMouseLeave()
     return TRUE;
 }
 
-BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt)
+MControl* PaintManager::PressedHover(UINT flags, CPoint pt)
 {
     if (m_pFocus != m_pHover) {
         if (m_pFocus) m_pFocus->SetControlFocus(FALSE);
@@ -218,7 +244,44 @@ BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt)
     }
     MControl* hover = m_pHover;
     if (hover && hover->IsVisible() && hover->GetRresponse() && hover->PtInRect(pt) &&
-        hover->OnCheckMouseResponse(flags, pt)) {
+        hover->OnCheckMouseResponse(flags, pt))
+        return hover;
+    return nullptr;
+}
+
+bool PaintManager::CaptureFor(MControl* pressed, UINT flags, CPoint pt)
+{
+    if (m_bCaptured || !pressed->OnCheckMouseResponse(flags, pt) || !IsLive()) return false;
+    ::SetCapture(m_hWnd);
+    m_bCaptured = TRUE;
+    return true;
+}
+
+void PaintManager::EndCapture()
+{
+    if (!m_bCaptured) return;
+    ::ReleaseCapture();
+    m_bCaptured = FALSE;
+}
+
+// The hover control stays so only while the point is inside the rectangle it
+// had before the handler ran.
+BOOL PaintManager::ForwardToHover(UINT flags, CPoint pt, BOOL (MControl::*handler)(UINT, CPoint))
+{
+    MControl* hover = m_pHover;
+    if (hover && hover->IsVisible() && hover->GetRresponse()) {
+        const CRect rect = hover->GetRect();
+        (hover->*handler)(flags, pt);
+        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
+    } else {
+        m_pHover = nullptr;
+    }
+    return TRUE;
+}
+
+BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt)
+{
+    if (MControl* hover = PressedHover(flags, pt)) {
         if (hover->IsDragDrop() && hover->IsEnabled()) {
             m_bDragArmed = TRUE;
             m_ptLastDrag = pt;
@@ -230,12 +293,7 @@ BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt)
         const BOOL handled = hover->OnLButtonDown(flags, pt);
         // The handler may have removed the control.
         if (m_pHover != hover) return TRUE;
-        if (!m_bCaptured && hover->OnCheckMouseResponse(flags, pt) && IsLive()) {
-            ::SetCapture(m_hWnd);
-            m_bCaptured = TRUE;
-            return TRUE;
-        }
-        if (handled) return TRUE;
+        if (CaptureFor(hover, flags, pt) || handled) return TRUE;
     }
     if (m_bWndDrag && IsLive()) {
         ::ReleaseCapture();
@@ -249,83 +307,35 @@ BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt)
 // clears that flag, so setting it here would hold hover tracking until then.
 BOOL PaintManager::OnRButtonDown(UINT flags, CPoint pt)
 {
-    if (m_pFocus != m_pHover) {
-        if (m_pFocus) m_pFocus->SetControlFocus(FALSE);
-        m_pFocus = nullptr;
-    }
-    MControl* hover = m_pHover;
-    if (hover && hover->IsVisible() && hover->GetRresponse() && hover->PtInRect(pt) &&
-        hover->OnCheckMouseResponse(flags, pt)) {
+    if (MControl* hover = PressedHover(flags, pt)) {
         m_pFocus = hover;
         hover->OnRButtonDown(flags, pt);
-        if (m_pHover != hover) return TRUE;
-        if (!m_bCaptured && hover->OnCheckMouseResponse(flags, pt) && IsLive()) {
-            ::SetCapture(m_hWnd);
-            m_bCaptured = TRUE;
-        }
+        if (m_pHover == hover) CaptureFor(hover, flags, pt);
     }
     return TRUE;
 }
 
 BOOL PaintManager::OnLButtonUp(UINT flags, CPoint pt)
 {
-    if (m_bCaptured) {
-        ::ReleaseCapture();
-        m_bCaptured = FALSE;
-    }
+    EndCapture();
     m_bLeftPressed = FALSE;
-    MControl* hover = m_pHover;
-    if (hover && hover->IsVisible() && hover->GetRresponse()) {
-        const CRect rect = hover->GetRect();
-        hover->OnLButtonUp(flags, pt);
-        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
-    } else {
-        m_pHover = nullptr;
-    }
-    return TRUE;
+    return ForwardToHover(flags, pt, &MControl::OnLButtonUp);
 }
 
 BOOL PaintManager::OnRButtonUp(UINT flags, CPoint pt)
 {
-    if (m_bCaptured) {
-        ::ReleaseCapture();
-        m_bCaptured = FALSE;
-    }
-    MControl* hover = m_pHover;
-    if (hover && hover->IsVisible() && hover->GetRresponse()) {
-        const CRect rect = hover->GetRect();
-        hover->OnRButtonUp(flags, pt);
-        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
-    } else {
-        m_pHover = nullptr;
-    }
-    return TRUE;
+    EndCapture();
+    return ForwardToHover(flags, pt, &MControl::OnRButtonUp);
 }
 
 BOOL PaintManager::OnLButtonDblClk(UINT flags, CPoint pt)
 {
-    MControl* hover = m_pHover;
-    if (hover && hover->IsVisible() && hover->GetRresponse()) {
-        const CRect rect = hover->GetRect();
-        hover->OnLButtonDblClk(flags, pt);
-        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
-    } else {
-        m_pHover = nullptr;
-    }
-    return TRUE;
+    return ForwardToHover(flags, pt, &MControl::OnLButtonDblClk);
 }
 
 BOOL PaintManager::OnRButtonDblClk(UINT flags, CPoint pt)
 {
-    MControl* hover = m_pHover;
-    if (hover && hover->IsVisible() && hover->GetRresponse()) {
-        const CRect rect = hover->GetRect();
-        hover->OnRButtonDblClk(flags, pt);
-        if (m_pHover == hover && !rect.PtInRect(pt)) m_pHover = nullptr;
-    } else {
-        m_pHover = nullptr;
-    }
-    return TRUE;
+    return ForwardToHover(flags, pt, &MControl::OnRButtonDblClk);
 }
 
 BOOL PaintManager::OnMouseWheel(UINT, short delta, CPoint screenPt)
@@ -406,33 +416,13 @@ void PaintManager::SetFocusControl(MControl* control)
 MControl* PaintManager::GetNextFocusableControl()
 {
     MLockGuard lock(m_csControl);
-    bool passed = false;
-    for (MControl* c : m_controls) {
-        if (passed && Focusable(c)) return c;
-        if (c == m_pFocus) passed = true;
-    }
-    if (!passed && m_pFocus) return nullptr;
-    for (MControl* c : m_controls) {
-        if (!m_pHover) m_pHover = c;
-        if (Focusable(c)) return c;
-    }
-    return nullptr;
+    return NextFocusable(m_controls.begin(), m_controls.end(), m_pFocus, m_pHover);
 }
 
 MControl* PaintManager::GetPrevFocusableControl()
 {
     MLockGuard lock(m_csControl);
-    bool passed = false;
-    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
-        if (passed && Focusable(*it)) return *it;
-        if (*it == m_pFocus) passed = true;
-    }
-    if (!passed && m_pFocus) return nullptr;
-    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
-        if (!m_pHover) m_pHover = *it;
-        if (Focusable(*it)) return *it;
-    }
-    return nullptr;
+    return NextFocusable(m_controls.rbegin(), m_controls.rend(), m_pFocus, m_pHover);
 }
 
 HWND PaintManager::SetCapture() { return IsLive() ? ::SetCapture(m_hWnd) : nullptr; }
@@ -461,11 +451,7 @@ BOOL PaintManager::OnNcActivate(BOOL active)
 
 void PaintManager::ShowTooltipText(const wchar_t* text)
 {
-    TTTOOLINFOW ti = {};
-    ti.cbSize = sizeof(ti);
-    ti.hwnd = m_hWnd;
-    ti.uId = kTooltipToolId;
-    ti.hinst = GetLibraryModule();
+    TTTOOLINFOW ti = ToolInfo(m_hWnd);
     ti.lpszText = const_cast<wchar_t*>(text ? text : L"");
     ::SendMessageW(m_hTooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
@@ -494,12 +480,8 @@ void PaintManager::SetTooltip(const wchar_t* text, CRect)
     if (!m_hTooltip) return;
     ::SendMessageW(m_hTooltip, TTM_SETMAXTIPWIDTH, 0, 256);
     ::SendMessageW(m_hTooltip, TTM_SETTIPBKCOLOR, 0xFFFFFF, 0);
-    TTTOOLINFOW ti = {};
-    ti.cbSize = sizeof(ti);
+    TTTOOLINFOW ti = ToolInfo(m_hWnd);
     ti.uFlags = TTF_PARSELINKS;
-    ti.hwnd = m_hWnd;
-    ti.uId = kTooltipToolId;
-    ti.hinst = GetLibraryModule();
     ::GetClientRect(m_hWnd, &ti.rect);
     ti.lpszText = const_cast<wchar_t*>(L"");
     ::SendMessageW(m_hTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));

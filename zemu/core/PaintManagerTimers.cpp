@@ -29,6 +29,24 @@ bool IsFixedTimerId(UINT id)
 
 const void* LibraryAddress() { return reinterpret_cast<const void*>(&LibraryAddress); }
 
+// The bytes of one of the library's "ttf" resources; null when it has none.
+void* LibraryFont(UINT id, DWORD& size)
+{
+    HINSTANCE module = PaintManager::GetLibraryModule();
+    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), L"ttf");
+    if (!res) return nullptr;
+    size = SizeofResource(module, res);
+    HGLOBAL loaded = LoadResource(module, res);
+    void* data = loaded ? LockResource(loaded) : nullptr;
+    return size ? data : nullptr;
+}
+
+ImgResInfo* NewImgResInfo(Gdiplus::Image* image, int count, const CString& file, UINT id)
+{
+    return new ImgResInfo{image, static_cast<int>(image->GetWidth()) / count, static_cast<int>(image->GetHeight()),
+                          count, file, id};
+}
+
 } // namespace
 
 HINSTANCE PaintManager::GetLibraryModule()
@@ -57,6 +75,11 @@ UINT PaintManager::NextTimerID()
     return kNoTimerId;
 }
 
+bool PaintManager::StartWin32Timer(UINT id, UINT elapse)
+{
+    return id != kNoTimerId && IsLive() && ::SetTimer(m_hWnd, id, elapse, nullptr);
+}
+
 BOOL PaintManager::SetTimer(MControl* control, UINT key, UINT elapse)
 {
     MLockGuard lock(m_csTimer);
@@ -68,13 +91,13 @@ BOOL PaintManager::SetTimer(MControl* control, UINT key, UINT elapse)
             return &o != &r && !o.nStopped && o.hWnd == m_hWnd && o.nWin32ID == id;
         });
         if (taken) id = NextTimerID();
-        if (id == kNoTimerId || !IsLive() || !::SetTimer(m_hWnd, id, elapse, nullptr)) return FALSE;
+        if (!StartWin32Timer(id, elapse)) return FALSE;
         r.nWin32ID = id;
         r.nStopped = 0;
         return TRUE;
     }
     const UINT id = NextTimerID();
-    if (id == kNoTimerId || !IsLive() || !::SetTimer(m_hWnd, id, elapse, nullptr)) return FALSE;
+    if (!StartWin32Timer(id, elapse)) return FALSE;
     m_timers.push_back(TimerRecord{m_hWnd, key, id, 0, control});
     return TRUE;
 }
@@ -218,20 +241,23 @@ BOOL PaintManager::ShowCaret(BOOL show)
             InvalidateRect(m_rcCaret, FALSE);
         }
     } else {
-        if (IsLive()) ::KillTimer(m_hWnd, kCaretTimer);
-        if (m_bCaretPhase) InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretPhase = FALSE;
+        StopCaretBlink();
     }
     return TRUE;
+}
+
+void PaintManager::StopCaretBlink()
+{
+    if (IsLive()) ::KillTimer(m_hWnd, kCaretTimer);
+    if (m_bCaretPhase) InvalidateRect(m_rcCaret, FALSE);
+    m_bCaretPhase = FALSE;
 }
 
 void PaintManager::DrawCaret(HDC dc, const CRect& clip)
 {
     if (!m_pCaretControl) return;
     if (!m_pCaretControl->IsFocused() || !IsLive() || ::GetFocus() != m_hWnd) {
-        if (IsLive()) ::KillTimer(m_hWnd, kCaretTimer);
-        if (m_bCaretPhase) InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretPhase = FALSE;
+        StopCaretBlink();
         return;
     }
     if (!m_bCaretPhase || !m_bCaretShown) return;
@@ -317,76 +343,57 @@ void PaintManager::DrawStatus(HDC dc)
 
 // ---- private fonts ----
 
+// The collection is kept with its family: a family must not outlive the
+// collection that holds its font.
+Gdiplus::FontFamily* PaintManager::KeepFontCollection(const wchar_t* family,
+                                                      Gdiplus::PrivateFontCollection* collection,
+                                                      Gdiplus::Status added)
+{
+    if (added != Gdiplus::Ok || collection->GetFamilyCount() < 1) {
+        delete collection;
+        return nullptr;
+    }
+    auto* found = new Gdiplus::FontFamily();
+    int count = 0;
+    collection->GetFamilies(1, found, &count);
+    if (count < 1) {
+        delete found;
+        delete collection;
+        return nullptr;
+    }
+    auto it = m_fonts.find(family);
+    if (it != m_fonts.end()) {
+        delete it->second.pFamily;
+        delete it->second.pCollection;
+    }
+    m_fonts[family] = FontEntry{found, collection};
+    return found;
+}
+
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* family, const wchar_t* file)
 {
     if (!family || !file) return nullptr;
     MLockGuard lock(m_csFont);
     auto* collection = new Gdiplus::PrivateFontCollection();
-    if (collection->AddFontFile(file) != Gdiplus::Ok || collection->GetFamilyCount() < 1) {
-        delete collection;
-        return nullptr;
-    }
-    auto* found = new Gdiplus::FontFamily();
-    int count = 0;
-    collection->GetFamilies(1, found, &count);
-    if (count < 1) {
-        delete found;
-        delete collection;
-        return nullptr;
-    }
-    auto it = m_fonts.find(family);
-    if (it != m_fonts.end()) {
-        delete it->second.pFamily;
-        delete it->second.pCollection;
-    }
-    // The collection is kept with its family: a family must not outlive the
-    // collection that holds its font.
-    m_fonts[family] = FontEntry{found, collection};
-    return found;
+    return KeepFontCollection(family, collection, collection->AddFontFile(file));
 }
 
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* family, UINT id)
 {
     if (!family) return nullptr;
-    HINSTANCE module = GetLibraryModule();
-    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), L"ttf");
-    if (!res) return nullptr;
-    const DWORD size = SizeofResource(module, res);
-    HGLOBAL loaded = LoadResource(module, res);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data || !size) return nullptr;
+    DWORD size = 0;
+    const void* data = LibraryFont(id, size);
+    if (!data) return nullptr;
     MLockGuard lock(m_csFont);
     auto* collection = new Gdiplus::PrivateFontCollection();
-    if (collection->AddMemoryFont(data, static_cast<INT>(size)) != Gdiplus::Ok || collection->GetFamilyCount() < 1) {
-        delete collection;
-        return nullptr;
-    }
-    auto* found = new Gdiplus::FontFamily();
-    int count = 0;
-    collection->GetFamilies(1, found, &count);
-    if (count < 1) {
-        delete found;
-        delete collection;
-        return nullptr;
-    }
-    auto it = m_fonts.find(family);
-    if (it != m_fonts.end()) {
-        delete it->second.pFamily;
-        delete it->second.pCollection;
-    }
-    m_fonts[family] = FontEntry{found, collection};
-    return found;
+    return KeepFontCollection(family, collection, collection->AddMemoryFont(data, static_cast<INT>(size)));
 }
 
 void PaintManager::AddGDITempFont(UINT id)
 {
-    HINSTANCE module = GetLibraryModule();
-    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), L"ttf");
-    if (!res) return;
-    const DWORD size = SizeofResource(module, res);
-    HGLOBAL loaded = LoadResource(module, res);
-    void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data || !size) return;
+    DWORD size = 0;
+    void* data = LibraryFont(id, size);
+    if (!data) return;
     DWORD fonts = 0;
     HANDLE handle = AddFontMemResourceEx(data, size, nullptr, &fonts);
     if (!handle) return;
@@ -431,8 +438,7 @@ ImgResInfo* PaintManager::AddImgResInfo(const wchar_t* file, int count)
     if (it != m_imgFiles.end()) return it->second;
     Gdiplus::Image* image = MRender::LoadImageFromFile(GetSkinPath() + file);
     if (!image) return nullptr;
-    auto* info = new ImgResInfo{image, static_cast<int>(image->GetWidth()) / count,
-                                static_cast<int>(image->GetHeight()), count, CString(file), 0};
+    ImgResInfo* info = NewImgResInfo(image, count, CString(file), 0);
     m_imgFiles[file] = info;
     return info;
 }
@@ -447,8 +453,7 @@ ImgResInfo* PaintManager::AddImgResInfo(UINT id, CString type, int count, BOOL p
     HINSTANCE module = programResources ? Manager::m_hInstance : GetLibraryModule();
     Gdiplus::Image* image = MRender::LoadImageFromIDResource(id, type, module);
     if (!image) return nullptr;
-    auto* info = new ImgResInfo{image, static_cast<int>(image->GetWidth()) / count,
-                                static_cast<int>(image->GetHeight()), count, CString(), id};
+    ImgResInfo* info = NewImgResInfo(image, count, CString(), id);
     cache[id] = info;
     return info;
 }
@@ -456,18 +461,14 @@ ImgResInfo* PaintManager::AddImgResInfo(UINT id, CString type, int count, BOOL p
 void PaintManager::ClearImgResInfo()
 {
     MLockGuard lock(m_csImage);
-    for (auto* cache : {&m_imgFiles}) {
-        for (auto& entry : *cache) {
+    auto clear = [](auto& cache) {
+        for (auto& entry : cache) {
             delete entry.second->pImage;
             delete entry.second;
         }
-        cache->clear();
-    }
-    for (auto* cache : {&m_imgProgram, &m_imgLibrary}) {
-        for (auto& entry : *cache) {
-            delete entry.second->pImage;
-            delete entry.second;
-        }
-        cache->clear();
-    }
+        cache.clear();
+    };
+    clear(m_imgFiles);
+    clear(m_imgProgram);
+    clear(m_imgLibrary);
 }

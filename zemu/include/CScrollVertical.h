@@ -8,38 +8,17 @@
 #include <windows.h>
 
 #include "CRect.h"
-#include "CString.h"
-#include "MScroll.h"
+#include "MScrollBar.h"
 #include "ZemuExport.h"
 
-class ZEMU_API CScrollVertical : public MScroll
+class ZEMU_API CScrollVertical : public MScrollBar
 {
 public:
     CScrollVertical(MObject* parent, UINT id, CRect rect, int visible);
 
     void InitControl(PaintManager* manager) override;
     void DrawControl(HDC& dc, CRect clip) override;
-    BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
-    BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
-    BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
-    // Both forms load through the window's image cache (the resource form
-    // from the library's own module) and request no repaint; FALSE keeps the
-    // previous image.
-    BOOL SetImage(UINT id, CString type, int count) override;
-    BOOL SetImage(const wchar_t* file, int count) override;
-    int MoveRange(int delta) override;
-    int SetRange() override;
+    // The range update with positions 0 to maxRange - length spanning the
+    // track.
     int SetRangeEx() override;
-
-    // Three-slice stretch of one frame column (source x from offset) onto
-    // `rect`: 6-pixel caps at both ends, the middle stretched.
-    void DrawRange(HDC& dc, CRect rect, int offset);
-
-    // The pointer y that the thumb's place corresponds to; -1 when no drag.
-    int dragAnchor;
-
-private:
-    BOOL TakeImage(ImgResInfo* info, int count);
-    // The range update; `ex` spans the track with 0 to maxRange - length.
-    int UpdateRange(bool ex);
 };

@@ -13,65 +13,36 @@
 
 #include "CRect.h"
 #include "CString.h"
-#include "MWindow.h"
+#include "MLayeredWindow.h"
 #include "PaintManager.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
-class ZEMU_API MAirBladder : public MWindow
+class ZEMU_API MAirBladder : public MLayeredWindow
 {
 public:
     MAirBladder();
     ~MAirBladder() override;
 
-    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     // Loads the library font (resource 106 of type "ttf" of the library).
     BOOL OnInitDialog() override;
 
-    // Handlers of the dispatch (those not told here answer 0).
-    virtual LRESULT OnUserCloseWindow(WPARAM wParam, LPARAM lParam);
-    virtual void CloseWindow();
-    virtual int OnCreate(CREATESTRUCTW* create);
-    virtual int OnSize(UINT type, int cx, int cy);
-    virtual int OnMouseMove(UINT flags, CPoint pt);
-    virtual int OnMouseLeave(UINT flags, LPARAM lParam);
-    virtual int OnMouseHover(UINT flags, LPARAM lParam);
-    virtual int OnMouseWheel(UINT flags, short delta, CPoint pt);
-    virtual int OnLButtonDown(UINT flags, CPoint pt);
-    virtual int OnLButtonUp(UINT flags, CPoint pt);
-    virtual int OnLButtonDblClk(UINT flags, CPoint pt);
-    virtual int OnRButtonDown(UINT flags, CPoint pt);
-    virtual int OnRButtonUp(UINT flags, CPoint pt);
-    virtual int OnRButtonDblClk(UINT flags, CPoint pt);
-    virtual int OnKeyDown(UINT key, UINT repeat, UINT flags);
-    virtual int OnNcHitTest(CPoint pt);
-    virtual int OnGetMinMaxInfo(MINMAXINFO* info);
-    virtual int OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
-    virtual int OnNcActivate(BOOL active);          // 1
-    virtual int OnSetFocus(MWindow* previous);      // 1
+    // Handlers that differ from the layered popup's.
+    int OnCreate(CREATESTRUCTW* create) override;
+    int OnSize(UINT type, int cx, int cy) override;   // 1
     // Hides the balloon unless the mode is 5; stops the hide timer. 1.
-    virtual int OnKillFocus(MWindow* next);
-    virtual int OnWindowPosChanging(WINDOWPOS* pos);
-    virtual int OnWindowPosChanged(WINDOWPOS* pos);  // 1
-    virtual int OnPaint();
-    virtual void OnTimer(UINT id);
-    virtual int OnNcPaint();
-    virtual int OnClose();                           // 1
-    virtual int PostNcDestroy();
-    virtual int OnDestroy();
+    int OnKillFocus(MWindow* next) override;
+    int OnPaint() override;
+    void OnTimer(UINT id) override;
 
     // Images from the skin folder or from the program's resources; TRUE when
-    // the image loaded. Only the background is drawn.
-    BOOL LoadBKImage(CString file);
-    BOOL LoadBKImage(UINT id, CString type);
+    // the image loaded. Only the background (LoadBKImage) is drawn.
     BOOL LoadArrowLImage(CString file);
     BOOL LoadArrowLImage(UINT id, CString type);
     BOOL LoadArrowRImage(CString file);
     BOOL LoadArrowRImage(UINT id, CString type);
     BOOL LoadArrowTImage(CString file);
     BOOL LoadArrowTImage(UINT id, CString type);
-    void SetBackMode(enumBackMode mode, int value);
 
     // Fits the window to the text beside the anchor and paints it; the hide
     // timer starts unless the type is 4. A request equal to the current one
@@ -91,14 +62,6 @@ protected:
     Gdiplus::FontFamily* TextFamily();
 
 private:
-    struct Picture
-    {
-        Gdiplus::Image* image = nullptr;
-        int width = 0;
-        int height = 0;
-    };
-    static BOOL LoadPicture(Picture& picture, Gdiplus::Image* image);
-
     CString m_strText;
     int m_nAnchorX;
     int m_nAnchorY;
@@ -107,12 +70,9 @@ private:
     Gdiplus::FontFamily* m_pFontFamily;
     Gdiplus::PrivateFontCollection* m_pFonts;
     Gdiplus::StringFormat m_format;
-    Picture m_back;
     Picture m_arrowTop;
     Picture m_arrowLeft;
     Picture m_arrowRight;
-    int m_nBackMode;
-    int m_nBackValue;
     int m_nLineCount;
     // The measured height of the text, kept for painting.
     int m_nTextHeight;

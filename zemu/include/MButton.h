@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "CRect.h"
 #include "MControlFont.h"
 #include "ZemuExport.h"
@@ -48,6 +50,10 @@ protected:
     void FillCellBackgrounds(HDC& dc, int width, int height);
     // The cell of the current state to the control's place.
     void ShowCell(HDC& dc);
+    // Re-renders the strip when its cache is stale (each cell over the back
+    // buffer under the control, then `render` with the cell size), and shows
+    // the cell of the current state. Nothing for an empty control.
+    void DrawCells(HDC& dc, const std::function<void(Gdiplus::Graphics& g, int width, int height)>& render);
 
     int m_nState;
     int m_nFrameSize;

@@ -197,9 +197,28 @@ protected:
 private:
     friend class PaintManager;
 
+    using PointHandler = BOOL (MControl::*)(UINT, CPoint);
+    // The entry points and own handlers of one mouse button.
+    struct ButtonRoutes
+    {
+        PointHandler down, up, dblClk;
+        PointHandler ownDown, ownUp, ownDblClk;
+    };
+    static const ButtonRoutes kLeftButton;
+    static const ButtonRoutes kRightButton;
+
     // The point a child receives: a panel's own scroll bars (ids 1 and 2) get
     // the incoming point, every other child the moved one.
     static CPoint ChildPoint(const MControl* child, CPoint incoming, CPoint moved);
+    // The incoming point as this control sees it; false when it takes no
+    // pointer input.
+    bool TakesPointer(CPoint pt, CPoint& moved);
+    // Press, release and double click of one button, shared by both.
+    BOOL RoutePress(UINT flags, CPoint pt, const ButtonRoutes& button);
+    BOOL RouteRelease(UINT flags, CPoint pt, const ButtonRoutes& button);
+    BOOL RouteDblClk(UINT flags, CPoint pt, const ButtonRoutes& button);
+    // A list's entries by their own id, each followed by its tree.
+    static MControl* FindById(const std::vector<MControl*>& list, UINT id);
     // Hands the deleted children to the manager so that nothing keeps
     // pointing at them, then deletes them. Runs with no list lock held.
     void DeleteChildren(std::vector<MControl*>& children);

@@ -9,8 +9,9 @@
 // A derived dialog creates its controls in InitUI (through CreateArea and
 // CreateControl, with empty rectangles if it likes), lays them out in UISize
 // and handles their notifications in OnMessage. The dispatcher hands every
-// listed message to its virtual handler first, then to the paint manager;
-// a derived dialog that must consume a message overrides OnWindowMessage.
+// message with a handler (MHandlerWindow) to that handler first, then every
+// message but WM_ERASEBKGND and the close message to the paint manager; a
+// derived dialog that must consume a message overrides OnWindowMessage.
 //
 // Closing: DoOK, DoCancel, DoClose, DoYes and DoNo post message 0x442 with the
 // result code (1, 2, 2, 6, 7); OnUserCloseWindow turns it into a posted
@@ -24,19 +25,16 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MHandlerWindow.h"
 #include "MObject.h"
-#include "MWindow.h"
 #include "PaintManager.h"
 #include "ZemuExport.h"
 
 class MControl;
 
-class ZEMU_API MDialog : public MWindow, public MObject
+class ZEMU_API MDialog : public MHandlerWindow, public MObject
 {
 public:
-    // The dialog's private close message (WM_USER + 66); wParam the code.
-    static const UINT kCloseMessage = 0x442;
-
     MDialog();
     ~MDialog() override;
 
@@ -45,6 +43,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     // Binds the paint manager to the new window and calls InitUI.
     BOOL OnInitDialog() override;
+    // Frees the paint manager's drawing data and ends with PostNcDestroy,
+    // the last call of the window into the object.
     void OnDestroyMessage(HWND hwnd) override;
     // Screen point under a control's bottom edge: at its left edge, or for
     // type 1 at its middle, for type 2 at its right edge; (0, 0) without one.
@@ -56,34 +56,10 @@ public:
     virtual LRESULT OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam);
     // Posts WM_CLOSE with the same values; override to refuse or change it.
     virtual LRESULT OnUserCloseWindow(UINT wParam, LPARAM lParam);
-    virtual int OnCreate(CREATESTRUCTW* create);
-    virtual int OnSize(UINT type, int cx, int cy);
-    virtual int OnMouseMove(UINT flags, CPoint pt);
-    virtual int OnMouseLeave(UINT flags, LPARAM lParam);
-    virtual int OnMouseHover(UINT flags, LPARAM lParam);
-    // The handlers marked "not dispatched" are present for derived dialogs;
-    // the dispatcher does not call them.
-    virtual int OnMouseWheel(UINT flags, short delta, CPoint pt);   // not dispatched
-    virtual int OnLButtonDown(UINT flags, CPoint pt);
-    virtual int OnLButtonUp(UINT flags, CPoint pt);
-    virtual int OnLButtonDblClk(UINT flags, CPoint pt);
-    virtual int OnRButtonDown(UINT flags, CPoint pt);
-    virtual int OnRButtonUp(UINT flags, CPoint pt);
-    virtual int OnRButtonDblClk(UINT flags, CPoint pt);
-    virtual int OnKeyDown(UINT key, UINT repeat, UINT flags);                      // not dispatched
-    virtual int OnNcHitTest(CPoint pt);                                            // not dispatched
-    virtual int OnGetMinMaxInfo(MINMAXINFO* info);                                 // not dispatched
-    virtual int OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);      // not dispatched
-    virtual int OnNcActivate(BOOL active);
-    virtual int OnWindowPosChanging(WINDOWPOS* pos);
-    virtual int OnWindowPosChanged(WINDOWPOS* pos);
-    virtual int OnPaint();
-    virtual void OnTimer(UINT id);
-    virtual int OnNcPaint();   // not dispatched
-    virtual int OnClose();
-    virtual int OnDestroy();
-    // The last call of the window into the object.
-    virtual int PostNcDestroy();
+    // Handlers that differ from MHandlerWindow's.
+    int OnCreate(CREATESTRUCTW* create) override;   // 1
+    int OnSize(UINT type, int cx, int cy) override;
+    int OnWindowPosChanging(WINDOWPOS* pos) override;   // 1
 
     // ---- the MObject part ----
     const wchar_t* GetClassNameW() override;

@@ -6,8 +6,8 @@
 // reports a position changed by the user to its parent with notification 8
 // (wParam the position); the setters below never notify.
 //
-// CScrollVertical and CScrollHorizontal place, draw and drag the thumb; this
-// base draws nothing and moves nothing.
+// CScrollVertical and CScrollHorizontal (through MScrollBar) place, draw and
+// drag the thumb; this base draws nothing and moves nothing.
 
 #include <windows.h>
 
@@ -83,7 +83,7 @@ protected:
     // The parent repaints the bar (when visible); erase FALSE keeps the cache.
     void RequestRepaint(BOOL erase);
 
-    // Set by CScrollVertical: which end buttons (ids 6, 7 or 4, 5) the layout
-    // places.
+    // Set for a vertical bar: the axis of the thumb and which end buttons
+    // (ids 6, 7 or 4, 5) the layout places.
     bool m_bVertical;
 };

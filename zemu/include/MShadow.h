@@ -76,6 +76,10 @@ private:
     void SetStatusFromParent(HWND parent);
     HWND ShadowParent() const;
     void FollowParent(HWND parent);
+    // Where the shadow window's top-left goes for a parent at this rectangle.
+    POINT ShadowOrigin(const RECT& parent) const;
+    // Image mode: replaces the image and redraws a shown shadow.
+    void TakeImage(Gdiplus::Image* image);
 
     PaintManager* m_pOwner = nullptr;
     HWND m_hWnd = nullptr;

@@ -320,6 +320,22 @@ private:
     void ShowTooltipText(const wchar_t* text);
     HBITMAP GenerateBitmap(MControl* control, const CRect& rect, DWORD colour);
     static void DeleteControls(std::vector<MControl*>& list, PaintManager* manager);
+    // Empties a root list under its lock, then deletes what it held.
+    void ClearList(std::vector<MControl*>& list, CRITICAL_SECTION& lock);
+    BOOL TakeBkImage(Gdiplus::Image* image);
+    // Steps shared by the mouse handlers: the hover control a press lands on
+    // (a focus elsewhere dropped first), the capture taken for it and let go,
+    // and a release or double click handed to the hover control.
+    MControl* PressedHover(UINT flags, CPoint pt);
+    bool CaptureFor(MControl* pressed, UINT flags, CPoint pt);
+    void EndCapture();
+    BOOL ForwardToHover(UINT flags, CPoint pt, BOOL (MControl::*handler)(UINT, CPoint));
+    void StopCaretBlink();
+    bool StartWin32Timer(UINT id, UINT elapse);
+    // Keeps the first family of a collection under the name, replacing what
+    // was kept before; frees the collection when it holds no family.
+    Gdiplus::FontFamily* KeepFontCollection(const wchar_t* family, Gdiplus::PrivateFontCollection* collection,
+                                            Gdiplus::Status added);
 
     MWindow* m_pDialog;
     BOOL m_bInit;

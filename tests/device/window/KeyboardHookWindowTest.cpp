@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -62,14 +63,6 @@ private:
     TestWindow m_window;
 };
 
-bool Contains(const std::vector<WPARAM>& keys, WPARAM vk)
-{
-    for (WPARAM k : keys)
-        if (k == vk)
-            return true;
-    return false;
-}
-
 // Types the key into the window and waits until the subscriber has both hook
 // events of it.
 void TypeAndWaitForHook(Subscriber& target, Subscriber& hookSide, const wchar_t* key, size_t before)
@@ -107,9 +100,9 @@ TEST(WindowKeyboardHook, TypedKeyReachesTheSubscriberAndIsSwallowedWhileCaptureI
         EXPECT_EQ(dispatcher.Unhook(), 1);
         EXPECT_FALSE(dispatcher.IsInstalled());
         ASSERT_EQ(XdotoolOnWindow(sub.Handle(), L"key b"), 0);
-        ASSERT_TRUE(PumpMessagesUntil([&] { return Contains(sub.keyUps, 'B'); }));
-        EXPECT_EQ(Contains(sub.keyDowns, 'A'), c.reachesWindow);
-        EXPECT_EQ(Contains(sub.keyUps, 'A'), c.reachesWindow);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return std::ranges::count(sub.keyUps, 'B') > 0; }));
+        EXPECT_EQ(std::ranges::count(sub.keyDowns, 'A') > 0, c.reachesWindow);
+        EXPECT_EQ(std::ranges::count(sub.keyUps, 'A') > 0, c.reachesWindow);
         EXPECT_EQ(sub.delivered.size(), 2u) << "no event after Unhook";
         EXPECT_EQ(sub.forged, 0);
     }
@@ -128,7 +121,7 @@ TEST(WindowKeyboardHook, TheNewestDispatcherAloneServesTheHook)
 
     TypeAndWaitForHook(second, second, L"c", 0);
     // Each key once: a hook left behind would deliver it a second time.
-    PumpMessagesUntil([&] { return Contains(second.keyUps, 'C'); });
+    PumpMessagesUntil([&] { return std::ranges::count(second.keyUps, 'C') > 0; });
     EXPECT_EQ(second.delivered.size(), 2u);
     EXPECT_TRUE(first.delivered.empty());
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,6 @@ private:
 
     TestWindow m_window;
 };
-
-bool Contains(const std::vector<WPARAM>& keys, WPARAM vk)
-{
-    for (WPARAM k : keys)
-        if (k == vk)
-            return true;
-    return false;
-}
 
 std::vector<RAWINPUTDEVICE> Registered()
 {
@@ -108,7 +101,7 @@ TEST(WindowRawInput, ButtonsAndKeysDecodeWithKindCodeReleaseAndName)
         {2, VK_HOME, 0, L"Home"},    {2, VK_HOME, 1, L"Home"},
     };
     ASSERT_TRUE(PumpMessagesUntil([&] { return w.inputs.size() >= expected.size(); }));
-    PumpMessagesUntil([&] { return Contains(w.keyUps, VK_HOME); });
+    PumpMessagesUntil([&] { return std::ranges::count(w.keyUps, VK_HOME) > 0; });
     ASSERT_EQ(w.inputs.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -122,7 +115,7 @@ TEST(WindowRawInput, ButtonsAndKeysDecodeWithKindCodeReleaseAndName)
     ASSERT_TRUE(UnregisterRawInput());
     const size_t before = w.inputs.size();
     ASSERT_EQ(XdotoolOnWindow(w.Handle(), L"key b"), 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Contains(w.keyUps, 'B'); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return std::ranges::count(w.keyUps, 'B') > 0; }));
     EXPECT_EQ(w.inputs.size(), before);
 }
 

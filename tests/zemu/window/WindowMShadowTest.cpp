@@ -8,27 +8,12 @@
 #include "MShadow.h"
 #include "Manager.h"
 #include "PaintManager.h"
+#include "ZemuTestWindow.h"
 #include "zemu/ZemuTestCanvas.h"
 
-namespace {
+using zemutest::PumpUntil;
 
-template <class Condition>
-bool PumpUntil(Condition condition, DWORD timeoutMs = 5000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (condition())
-            return true;
-        if (GetTickCount64() > deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-}
+namespace {
 
 const wchar_t kParentClass[] = L"ZemuShadowTestParent";
 
@@ -72,12 +57,12 @@ BOOL CALLBACK FindShadowProc(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
-class WindowMShadowTest : public ::testing::Test
+class WindowMShadowTest : public zemutest::GdiplusTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_gdiplus = new zemutest::GdiplusScope;
+        GdiplusTest::SetUpTestSuite();
         OleInitialize(nullptr);
         Manager::SetInstance(GetModuleHandleW(nullptr));
         WNDCLASSEXW wc = {};
@@ -92,8 +77,7 @@ protected:
     static void TearDownTestSuite()
     {
         OleUninitialize();
-        delete s_gdiplus;
-        s_gdiplus = nullptr;
+        GdiplusTest::TearDownTestSuite();
     }
 
     void TearDown() override
@@ -112,6 +96,15 @@ protected:
         m_manager = std::make_unique<PaintManager>();
         m_manager->Init(m_parent, nullptr);
         ASSERT_EQ(m_manager->GetPaintWnd(), m_parent);
+    }
+
+    // A wanted shadow of the size, made for the parent; its window or null.
+    HWND CreateShadow(MShadow& shadow, int size)
+    {
+        shadow.ShowShadow(TRUE);
+        shadow.SetSize(size);
+        shadow.Create(m_manager.get());
+        return ShadowWindow();
     }
 
     HWND ShadowWindow() const
@@ -134,21 +127,15 @@ protected:
         return rc.left == x && rc.top == y && rc.right - rc.left == w && rc.bottom - rc.top == h;
     }
 
-    static zemutest::GdiplusScope* s_gdiplus;
     HWND m_parent = nullptr;
     std::unique_ptr<PaintManager> m_manager;
 };
-zemutest::GdiplusScope* WindowMShadowTest::s_gdiplus = nullptr;
 
 TEST_F(WindowMShadowTest, ShadowWindowSitsAroundItsParentAndFollowsIt)
 {
     MakeParent(100, 100, 200, 150, true);
     MShadow shadow;
-    shadow.ShowShadow(TRUE);
-    shadow.SetSize(8);  // offset (5, 5) by default
-    shadow.Create(m_manager.get());
-
-    HWND sw = ShadowWindow();
+    HWND sw = CreateShadow(shadow, 8);  // offset (5, 5) by default
     ASSERT_NE(sw, nullptr);
     EXPECT_EQ(GetWindowLongW(sw, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT),
               WS_EX_LAYERED | WS_EX_TRANSPARENT);
@@ -189,10 +176,7 @@ TEST_F(WindowMShadowTest, MinimisedMaximisedOrHiddenParentHidesItsShadow)
 {
     MakeParent(120, 110, 200, 150, true);
     MShadow shadow;
-    shadow.ShowShadow(TRUE);
-    shadow.SetSize(6);
-    shadow.Create(m_manager.get());
-    HWND sw = ShadowWindow();
+    HWND sw = CreateShadow(shadow, 6);
     ASSERT_NE(sw, nullptr);
     ASSERT_TRUE(IsWindowVisible(sw));
 
@@ -217,10 +201,7 @@ TEST_F(WindowMShadowTest, DisablingHidesAndEnablingShowsAgain)
 {
     MakeParent(50, 60, 100, 80, true);
     MShadow shadow;
-    shadow.ShowShadow(TRUE);
-    shadow.SetSize(4);
-    shadow.Create(m_manager.get());
-    HWND sw = ShadowWindow();
+    HWND sw = CreateShadow(shadow, 4);
     ASSERT_NE(sw, nullptr);
     shadow.DisableShadow(TRUE);
     EXPECT_TRUE(shadow.IsDisableShadow());
@@ -248,9 +229,7 @@ TEST_F(WindowMShadowTest, SizeZeroWithoutImageDrawsNothing)
 {
     MakeParent(50, 60, 100, 80, true);
     MShadow shadow;
-    shadow.ShowShadow(TRUE);
-    shadow.Create(m_manager.get());
-    HWND sw = ShadowWindow();
+    HWND sw = CreateShadow(shadow, 0);
     ASSERT_NE(sw, nullptr);
     RECT rc = WindowRect(sw);
     EXPECT_EQ(rc.right - rc.left, 0);  // never given a picture
@@ -261,10 +240,7 @@ TEST_F(WindowMShadowTest, HiddenParentGetsItsShadowWhenShown)
 {
     MakeParent(40, 50, 100, 80, false);
     MShadow shadow;
-    shadow.ShowShadow(TRUE);
-    shadow.SetSize(5);
-    shadow.Create(m_manager.get());
-    HWND sw = ShadowWindow();
+    HWND sw = CreateShadow(shadow, 5);
     ASSERT_NE(sw, nullptr);
     EXPECT_FALSE(IsWindowVisible(sw));
     ShowWindow(m_parent, SW_SHOWNOACTIVATE);
@@ -300,10 +276,7 @@ TEST_F(WindowMShadowTest, ShadowDeletedBeforeItsParentGivesTheParentBack)
     HWND sw = nullptr;
     {
         MShadow shadow;
-        shadow.ShowShadow(TRUE);
-        shadow.SetSize(4);
-        shadow.Create(m_manager.get());
-        sw = ShadowWindow();
+        sw = CreateShadow(shadow, 4);
         ASSERT_NE(sw, nullptr);
         EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(m_parent, GWLP_WNDPROC)), before);
     }
@@ -322,9 +295,7 @@ TEST_F(WindowMShadowTest, ShadowDeletedUnderAnotherSubclassKeepsTheParentsMessag
     g_parentApps = 0;
     {
         MShadow shadow;
-        shadow.ShowShadow(TRUE);
-        shadow.SetSize(4);
-        shadow.Create(m_manager.get());
+        CreateShadow(shadow, 4);
         g_underOuter = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterWndProc)));
     }

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "Manager.h"
+#include "zemu/WaitFor.h"
+
+using zemutest::WaitFor;
 
 namespace {
 
@@ -58,18 +61,6 @@ public:
     AltF4Held(const AltF4Held&) = delete;
     AltF4Held& operator=(const AltF4Held&) = delete;
 };
-
-template <class Condition>
-bool WaitFor(Condition condition, DWORD timeoutMs = 5000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition()) {
-        if (GetTickCount64() > deadline)
-            return false;
-        Sleep(1);
-    }
-    return true;
-}
 
 class WindowManagerTest : public ::testing::Test
 {
@@ -131,7 +122,8 @@ TEST_F(WindowManagerTest, MessageLoopDropsWhatArrivesWhileAltF4IsHeld)
 {
     {
         AltF4Held keys;
-        if (!WaitFor([] { return (GetAsyncKeyState(VK_MENU) & 0x8000) && (GetAsyncKeyState(VK_F4) & 0x8000); }))
+        if (!WaitFor([] { return (GetAsyncKeyState(VK_MENU) & 0x8000) && (GetAsyncKeyState(VK_F4) & 0x8000); },
+                     5000))
             GTEST_SKIP() << "synthesized keys do not reach the key state here";
         MSG msg = {};
         EXPECT_TRUE(Manager::PreTranslateMessage(&msg));
@@ -142,7 +134,8 @@ TEST_F(WindowManagerTest, MessageLoopDropsWhatArrivesWhileAltF4IsHeld)
         EXPECT_TRUE(g_log.chars.empty());
         EXPECT_TRUE(IsWindow(m_hwnd));
     }
-    ASSERT_TRUE(WaitFor([] { return !(GetAsyncKeyState(VK_MENU) & 0x8000) && !(GetAsyncKeyState(VK_F4) & 0x8000); }));
+    ASSERT_TRUE(
+        WaitFor([] { return !(GetAsyncKeyState(VK_MENU) & 0x8000) && !(GetAsyncKeyState(VK_F4) & 0x8000); }, 5000));
     GetAsyncKeyState(VK_MENU);  // clears the pressed-since bits
     GetAsyncKeyState(VK_F4);
     EXPECT_FALSE(Manager::PreTranslateMessage(nullptr));

@@ -8,14 +8,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <mutex>
-#include <set>
+#include <vector>
 
 #include "PaintManager.h"
 #include "ZemuTestWindow.h"
 #include "zemu/ZemuTestControls.h"
 
 using zemutest::HostWindow;
+using zemutest::KeyState;
+using zemutest::LiveProbe;
 using zemutest::Probe;
 using zemutest::PumpPending;
 using zemutest::PumpUntil;
@@ -23,22 +24,6 @@ using zemutest::PumpUntil;
 namespace {
 
 LPARAM Pack(int x, int y) { return MAKELPARAM(x, y); }
-
-class KeyState
-{
-public:
-    explicit KeyState(std::initializer_list<int> down)
-    {
-        GetKeyboardState(m_saved);
-        BYTE keys[256] = {};
-        for (int vk : down) keys[vk] = 0x80;
-        SetKeyboardState(keys);
-    }
-    ~KeyState() { SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256];
-};
 
 class WindowPaintManagerInput : public ::testing::Test
 {
@@ -59,13 +44,7 @@ protected:
         a = AddRoot(1, CRect(10, 10, 60, 60));
         b = AddRoot(2, CRect(100, 10, 150, 60));
     }
-    Probe* AddRoot(UINT id, CRect rect)
-    {
-        auto* p = new Probe(&host, id, rect);
-        p->SetManager(&host.pm);
-        host.pm.GetControls().push_back(p);
-        return p;
-    }
+    Probe* AddRoot(UINT id, CRect rect) { return zemutest::AddRootProbe(host.pm, &host, id, rect); }
     void Send(UINT msg, WPARAM wParam, int x, int y) { ::SendMessageW(hwnd, msg, wParam, Pack(x, y)); }
 };
 
@@ -368,56 +347,16 @@ TEST_F(WindowPaintManagerInput, DropEndsThePressAndHandsTheBitmapToTheWindow)
     DeleteObject(bitmap);
 }
 
-namespace {
-
-std::mutex g_liveLock;
-std::set<const void*> g_live;
-volatile LONG g_lateTicks = 0;
-
-class LiveProbe : public Probe
-{
-public:
-    LiveProbe(MObject* parent, UINT id) : Probe(parent, id, CRect(0, 0, 10, 10))
-    {
-        std::lock_guard<std::mutex> lock(g_liveLock);
-        g_live.insert(this);
-    }
-    ~LiveProbe() override
-    {
-        std::lock_guard<std::mutex> lock(g_liveLock);
-        g_live.erase(this);
-    }
-    BOOL OnControlTimer() override
-    {
-        {
-            std::lock_guard<std::mutex> lock(g_liveLock);
-            if (!g_live.count(this)) InterlockedIncrement(&g_lateTicks);
-        }
-        Probe::OnControlTimer();
-        // Ticks repaint through the parent from the timer thread.
-        UpdateControl(TRUE, FALSE);
-        return TRUE;
-    }
-};
-
-} // namespace
-
 TEST(WindowPaintManagerTeardown, DestroyingTheWindowStopsTheTickBeforeDeletingControls)
 {
     zemutest::WindowScope scope;
-    g_lateTicks = 0;
+    LiveProbe::LateTicks() = 0;
     for (int round = 0; round < 20; ++round) {
         HostWindow host;
         ASSERT_NE(host.Open(CRect(0, 0, 120, 80)), nullptr);
         std::vector<LiveProbe*> probes;
-        for (UINT i = 0; i < 4; ++i) {
-            auto* p = new LiveProbe(&host, 10 + i);
-            p->SetRunTimer(TRUE);
-            p->SetManager(&host.pm);
-            host.pm.GetControls().push_back(p);
-            p->AddMTimer();
-            probes.push_back(p);
-        }
+        for (UINT i = 0; i < 4; ++i)
+            probes.push_back(zemutest::AddTickingProbe(host.pm, &host, 10 + i, CRect(0, 0, 10, 10), TRUE));
         host.pm.SetMTimer(1);
         ASSERT_TRUE(PumpUntil([&] { return probes.back()->ticks > 2; })) << "round " << round;
         // Repaints requested from the tick are painted on this thread.
@@ -425,7 +364,7 @@ TEST(WindowPaintManagerTeardown, DestroyingTheWindowStopsTheTickBeforeDeletingCo
         host.DestroyWindow();
         EXPECT_TRUE(host.pm.GetControls().empty());
     }
-    EXPECT_EQ(g_lateTicks, 0);
+    EXPECT_EQ(LiveProbe::LateTicks(), 0);
 }
 
 TEST_F(WindowPaintManagerInput, RemovingThePressedControlForgetsHoverFocusAndCapture)

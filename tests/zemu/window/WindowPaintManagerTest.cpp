@@ -8,6 +8,7 @@
 #include "PaintManager.h"
 #include "zemu/ZemuTestCanvas.h"
 #include "ZemuTestWindow.h"
+#include "zemu/SkinScratch.h"
 #include "zemu/ZemuTestControls.h"
 
 using zemutest::HostWindow;
@@ -27,10 +28,8 @@ protected:
 
     Probe* AddRoot(UINT id, CRect rect, COLORREF colour = RGB(200, 10, 10))
     {
-        auto* p = new Probe(&host, id, rect);
+        Probe* p = zemutest::AddRootProbe(host.pm, &host, id, rect);
         p->colour = colour;
-        p->SetManager(&host.pm);
-        host.pm.GetControls().push_back(p);
         return p;
     }
     void PaintAll()
@@ -84,17 +83,17 @@ TEST_F(WindowPaintManager, WithoutABackgroundImageTheWindowHasAOnePixelFrame)
 
 TEST_F(WindowPaintManager, BackgroundImageIsDrawnByTheBackMode)
 {
-    zemutest::SkinDir skin;
-    ASSERT_TRUE(zemutest::WritePng(skin.path() + L"bk.png", 20, 20, [](int, int) { return 0xFFFF0000; }));
+    zemutest::SkinScratch skin;
+    ASSERT_TRUE(zemutest::WritePng(skin.Path(L"bk.png"), 20, 20, [](int, int) { return 0xFFFF0000; }));
     ASSERT_NE(host.Open(CRect(0, 0, 100, 100)), nullptr);
     const HWND hwnd = host.GetSafeHwnd();
     // What does not load leaves the colours.
     EXPECT_FALSE(host.pm.LoadBKImage(999u, CString(L"PNG")));
-    EXPECT_FALSE(host.pm.LoadBKImage(CString((skin.name() + L"missing.png").c_str())));
+    EXPECT_FALSE(host.pm.LoadBKImage(CString(skin.Name(L"missing.png").c_str())));
     PaintAll();
     EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 0, 0), 0x575757));
 
-    ASSERT_TRUE(host.pm.LoadBKImage(CString((skin.name() + L"bk.png").c_str())));
+    ASSERT_TRUE(host.pm.LoadBKImage(CString(skin.Name(L"bk.png").c_str())));
     struct Case
     {
         enumBackMode mode;

@@ -1,0 +1,71 @@
+#include "SQLiteFileDB.h"
+
+#include <sqlite3.h>
+
+#include "Utf8Conversion.h"
+
+namespace {
+
+const int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;                      // 0x10002
+const int kOpenCreate = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;   // 0x10006
+
+bool FileExists(const CString& path)
+{
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+SQLiteFileDB::SQLiteFileDB(std::span<const char* const> schema) : m_schema(schema) {}
+
+SQLiteFileDB::~SQLiteFileDB()
+{
+    if (m_opened) {
+        m_db.Close();
+        m_opened = false;
+    }
+}
+
+bool SQLiteFileDB::OpenFile(const wchar_t* folder, const wchar_t* file, bool completeSchema)
+{
+    CString path(folder);
+    path += file;
+    m_path = WideToUtf8(path);
+
+    bool result;
+    if (!FileExists(path)) {
+        result = CreateSchema();
+    } else if (m_db.IsOpen()) {
+        result = true;
+    } else {
+        result = m_db.Open(m_path.c_str(), m_passphrase2, kOpenExisting);
+        // A file left without some tables (an interrupted first run leaves it
+        // empty) gets them from the same statements; tables that exist are
+        // left alone. Closing a file the engine cannot use lets the next open
+        // retry.
+        if (result && completeSchema && !RunSchema()) {
+            m_db.Close();
+            result = false;
+        }
+    }
+    m_opened = result;
+    return result;
+}
+
+bool SQLiteFileDB::CreateSchema()
+{
+    if (m_db.IsOpen())
+        return true;
+    if (!m_db.Open(m_path.c_str(), m_passphrase2, kOpenCreate))
+        return false;
+    return RunSchema();
+}
+
+bool SQLiteFileDB::RunSchema()
+{
+    bool ok = true;
+    for (const char* sql : m_schema)
+        ok = (m_db.Exec(sql) == SQLITE_OK) && ok;
+    return ok;
+}
