@@ -22,7 +22,7 @@ apt_update() {
 if [ -n "$missing" ]; then
     echo "setup: installing$missing"
     apt_update
-    apt-get install -y -q --no-install-recommends $missing
+    apt-get install -y -q $missing
 fi
 
 # Source packages come from deb-src entries made from the machine's own apt
