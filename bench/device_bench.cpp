@@ -113,7 +113,7 @@ int main()
 
     SimHidBus& bus = SimHidBus::Instance();
     bus.Reset();
-    SimHidDevice& mouse = bus.AddDevice(MakeSimDeviceSpec(0x1A2C, 0x7002));
+    SimHidDevice& mouse = bus.AddDevice(MakeSimDeviceDescription(0x1A2C, 0x7002));
     HidDeviceManager manager;
     HidDeviceMatch match;
     match.vendorId = 0x1A2C;

@@ -35,10 +35,10 @@ void SimHidBus::Reset()
     m_libraryMissing = false;
 }
 
-SimHidDevice& SimHidBus::AddDevice(SimDeviceSpec spec)
+SimHidDevice& SimHidBus::AddDevice(SimDeviceDescription description)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    m_devices.push_back(std::unique_ptr<SimHidDevice>(new SimHidDevice(std::move(spec), m_nextSerial++)));
+    m_devices.push_back(std::unique_ptr<SimHidDevice>(new SimHidDevice(std::move(description), m_nextSerial++)));
     return *m_devices.back();
 }
 
@@ -71,17 +71,17 @@ HidInterfaceInfo* SimHidBus::Enumerate()
     for (const auto& device : m_devices) {
         if (device->RemovedAt(now))
             continue;
-        const SimDeviceSpec& spec = device->Spec();
-        for (const SimInterface& iface : spec.interfaces) {
+        const SimDeviceDescription& description = device->Description();
+        for (const SimInterface& iface : description.interfaces) {
             if (!iface.openable)
                 continue;
             auto* entry = static_cast<HidInterfaceInfo*>(calloc(1, sizeof(HidInterfaceInfo)));
             if (!entry)
                 break;
             entry->path = _strdup(iface.path.c_str());
-            entry->vendorId = spec.vendorId;
-            entry->productId = spec.productId;
-            entry->releaseNumber = spec.releaseNumber;
+            entry->vendorId = description.vendorId;
+            entry->productId = description.productId;
+            entry->releaseNumber = description.releaseNumber;
             if (iface.capsReadable) {
                 entry->usagePage = iface.usagePage;
                 entry->usage = iface.usage;
@@ -101,7 +101,7 @@ HidHandle* SimHidBus::Open(const char* path)
         return nullptr;
     const unsigned long long now = DeviceTickCount();
     for (const auto& device : m_devices) {
-        const std::vector<SimInterface>& interfaces = device->Spec().interfaces;
+        const std::vector<SimInterface>& interfaces = device->Description().interfaces;
         for (size_t i = 0; i < interfaces.size(); ++i) {
             const SimInterface& iface = interfaces[i];
             if (_stricmp(iface.path.c_str(), path) != 0)
@@ -260,7 +260,7 @@ int SimHidBus::String(HidHandle* handle, bool product, wchar_t* buffer)
     OpenHandle* open = Usable(handle, DeviceTickCount());
     if (!open)
         return -1;
-    const std::wstring& text = product ? open->device->Spec().product : open->device->Spec().manufacturer;
+    const std::wstring& text = product ? open->device->Description().product : open->device->Description().manufacturer;
     const size_t room = kHidStringBufferBytes / sizeof(wchar_t) - 1;
     const size_t n = std::min(text.size(), room);
     memcpy(buffer, text.data(), n * sizeof(wchar_t));

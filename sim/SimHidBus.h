@@ -9,7 +9,7 @@
 //
 //   SimScope scope;  // empty bus, clock at 0; again when the test ends (SimScope.h)
 //   SimHidDevice& mouse = SimHidBus::Instance().AddDevice(
-//       MakeSimDeviceSpec(0x1A2C, 0x7002));          // mouse, keyboard, or a spec of
+//       MakeSimDeviceDescription(0x1A2C, 0x7002));          // mouse, keyboard, or a description of
 //                                                    // your own (ids, usages, caps)
 //   mouse.SetFirmwareVersion(0x0105);
 //
@@ -49,7 +49,7 @@ public:
     // No devices, library present. Handles still open stay valid records but
     // fail every operation until they are closed.
     void Reset();
-    SimHidDevice& AddDevice(SimDeviceSpec spec);
+    SimHidDevice& AddDevice(SimDeviceDescription description);
     void SetLibraryMissing(bool missing);
     // Handles opened and not yet closed.
     int OpenHandleCount() const;

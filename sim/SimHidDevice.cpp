@@ -45,11 +45,11 @@ std::string SimReport::Text() const
            " " + Hex();
 }
 
-SimDeviceSpec MakeSimDeviceSpec(unsigned short vendorId, unsigned short productId, SimDeviceKind kind)
+SimDeviceDescription MakeSimDeviceDescription(unsigned short vendorId, unsigned short productId, SimDeviceKind kind)
 {
-    SimDeviceSpec spec;
-    spec.vendorId = vendorId;
-    spec.productId = productId;
+    SimDeviceDescription description;
+    description.vendorId = vendorId;
+    description.productId = productId;
     SimInterface pointer;
     pointer.interfaceNumber = 0;
     pointer.usagePage = 0x01;
@@ -65,14 +65,14 @@ SimDeviceSpec MakeSimDeviceSpec(unsigned short vendorId, unsigned short productI
     vendor.interfaceNumber = 2;
     vendor.usagePage = HidDeviceManager::kCommandUsagePage;
     vendor.usage = 0x0105;
-    spec.interfaces = {pointer, command, vendor};
-    return spec;
+    description.interfaces = {pointer, command, vendor};
+    return description;
 }
 
-SimHidDevice::SimHidDevice(SimDeviceSpec spec, int serial) : m_spec(std::move(spec)), m_serial(serial)
+SimHidDevice::SimHidDevice(SimDeviceDescription description, int serial) : m_description(std::move(description)), m_serial(serial)
 {
-    for (size_t i = 0; i < m_spec.interfaces.size(); ++i) {
-        SimInterface& iface = m_spec.interfaces[i];
+    for (size_t i = 0; i < m_description.interfaces.size(); ++i) {
+        SimInterface& iface = m_description.interfaces[i];
         if (!iface.path.empty())
             continue;
         char path[160];
@@ -81,22 +81,22 @@ SimHidDevice::SimHidDevice(SimDeviceSpec spec, int serial) : m_spec(std::move(sp
             snprintf(mi, sizeof(mi), "&mi_%02x", iface.interfaceNumber);
         snprintf(path, sizeof(path),
                  "\\\\?\\hid#vid_%04x&pid_%04x%s#8&%x&0&%04zx#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-                 m_spec.vendorId, m_spec.productId, mi, 0x1000 + m_serial, i);
+                 m_description.vendorId, m_description.productId, mi, 0x1000 + m_serial, i);
         iface.path = path;
     }
 }
 
 std::string SimHidDevice::Path(int interfaceIndex) const
 {
-    if (interfaceIndex < 0 || interfaceIndex >= static_cast<int>(m_spec.interfaces.size()))
+    if (interfaceIndex < 0 || interfaceIndex >= static_cast<int>(m_description.interfaces.size()))
         return {};
-    return m_spec.interfaces[static_cast<size_t>(interfaceIndex)].path;
+    return m_description.interfaces[static_cast<size_t>(interfaceIndex)].path;
 }
 
 int SimHidDevice::CommandInterface() const
 {
-    for (size_t i = 0; i < m_spec.interfaces.size(); ++i) {
-        const SimInterface& iface = m_spec.interfaces[i];
+    for (size_t i = 0; i < m_description.interfaces.size(); ++i) {
+        const SimInterface& iface = m_description.interfaces[i];
         if (iface.usagePage == HidDeviceManager::kCommandUsagePage &&
             iface.usage == HidDeviceManager::kCommandUsage)
             return static_cast<int>(i);
@@ -243,9 +243,9 @@ void SimHidDevice::Answer(int interfaceIndex, const unsigned char* report, int l
 void SimHidDevice::Reply(int interfaceIndex, const unsigned char* payload, size_t size,
                          unsigned long long at)
 {
-    if (interfaceIndex < 0 || interfaceIndex >= static_cast<int>(m_spec.interfaces.size()))
+    if (interfaceIndex < 0 || interfaceIndex >= static_cast<int>(m_description.interfaces.size()))
         return;
-    const unsigned int length = m_spec.interfaces[static_cast<size_t>(interfaceIndex)].inputReportLength;
+    const unsigned int length = m_description.interfaces[static_cast<size_t>(interfaceIndex)].inputReportLength;
     if (length == 0)
         return;
     SimReport report;

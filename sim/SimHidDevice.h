@@ -23,7 +23,7 @@ enum class SimReportKind { Feature, Output, Input };
 struct SimReport {
     unsigned long long time = 0;
     SimReportKind kind = SimReportKind::Feature;
-    int interfaceIndex = 0;  // position in SimDeviceSpec::interfaces
+    int interfaceIndex = 0;  // position in SimDeviceDescription::interfaces
     std::vector<unsigned char> bytes;
 
     unsigned int Length() const { return static_cast<unsigned int>(bytes.size()); }
@@ -50,7 +50,7 @@ struct SimInterface {
     bool openable = true;      // false: no open succeeds, so enumeration skips it
 };
 
-struct SimDeviceSpec {
+struct SimDeviceDescription {
     unsigned short vendorId = 0;
     unsigned short productId = 0;
     unsigned short releaseNumber = 0x0100;
@@ -65,12 +65,12 @@ enum class SimDeviceKind { Mouse, Keyboard };
 // interface 0, the command interface (0xFF0B / 0x0104) at interface 1, and a
 // second vendor collection (0xFF0B / 0x0105) at interface 2 that a scan must
 // skip.
-SimDeviceSpec MakeSimDeviceSpec(unsigned short vendorId, unsigned short productId,
+SimDeviceDescription MakeSimDeviceDescription(unsigned short vendorId, unsigned short productId,
                                 SimDeviceKind kind = SimDeviceKind::Mouse);
 
 class SimHidDevice {
 public:
-    const SimDeviceSpec& Spec() const { return m_spec; }
+    const SimDeviceDescription& Description() const { return m_description; }
     // The path of an interface as enumeration lists it.
     std::string Path(int interfaceIndex) const;
     // Index of the first interface with usage page 0xFF0B and usage 0x0104, -1.
@@ -101,7 +101,7 @@ public:
 
 private:
     friend class SimHidBus;
-    SimHidDevice(SimDeviceSpec spec, int serial);
+    SimHidDevice(SimDeviceDescription description, int serial);
 
     bool RemovedAt(unsigned long long now) const { return now >= m_removedAt; }
     void Log(SimReport report);
@@ -111,7 +111,7 @@ private:
                 unsigned long long now);
     void Reply(int interfaceIndex, const unsigned char* payload, size_t size, unsigned long long at);
 
-    SimDeviceSpec m_spec;
+    SimDeviceDescription m_description;
     int m_serial;
     SimDeviceState m_state;
     std::vector<SimReport> m_traffic;

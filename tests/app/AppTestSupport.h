@@ -34,7 +34,7 @@ public:
     static constexpr unsigned short kProduct = 0x7102;
 
     TestKeyboard()
-        : m_device(SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kVendor, kProduct, SimDeviceKind::Keyboard)))
+        : m_device(SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kVendor, kProduct, SimDeviceKind::Keyboard)))
     {
         HidDeviceManager* manager = GetHidDeviceManager();
         Empty();

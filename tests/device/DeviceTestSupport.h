@@ -39,7 +39,7 @@ class SimMouseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mouse = &SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
+        mouse = &SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
         manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
         manager.Scan();
         manager.SetReady(true);

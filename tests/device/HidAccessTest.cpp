@@ -55,8 +55,8 @@ protected:
 
 TEST_F(SimBusTest, EnumerationListsEveryInterfaceInOrder)
 {
-    SimHidDevice& mouse = SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
-    SimDeviceSpec odd;
+    SimHidDevice& mouse = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
+    SimDeviceDescription odd;
     odd.vendorId = 0x1234;
     odd.productId = 0x5678;
     SimInterface noCaps;
@@ -104,7 +104,7 @@ TEST_F(SimBusTest, EnumerationListsEveryInterfaceInOrder)
 
 TEST_F(SimBusTest, TimedOutReadStaysPendingAndTheNextCallDeliversTheReport)
 {
-    SimHidDevice& mouse = SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
+    SimHidDevice& mouse = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
     HidHandle* handle = OpenHidPath(mouse.Path(1).c_str());
     ASSERT_NE(handle, nullptr);
     unsigned char dest[65] = {};
@@ -126,7 +126,7 @@ TEST_F(SimBusTest, TimedOutReadStaysPendingAndTheNextCallDeliversTheReport)
 
 TEST_F(SimBusTest, TrafficLogKeepsTimeKindLengthAndBytes)
 {
-    SimHidDevice& mouse = SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
+    SimHidDevice& mouse = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
     HidHandle* handle = OpenHidPath(mouse.Path(1).c_str());
     ASSERT_NE(handle, nullptr);
     const unsigned char report[61] = {0x2B, 0xAA, 0x55, 0xCC, 0x33, 0x03, 0x05, 0x01};

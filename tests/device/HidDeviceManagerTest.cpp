@@ -33,12 +33,12 @@ protected:
 
 TEST_F(ScanTest, KeepsOnlyTheCommandInterfaceOfWantedDevices)
 {
-    SimDeviceSpec spec = MakeSimDeviceSpec(kTestVendor, kTestProduct);
-    spec.releaseNumber = 0x0207;
-    spec.manufacturer = L"Maker";
-    spec.product = L"Mouse";
-    SimHidDevice& wanted = SimHidBus::Instance().AddDevice(spec);
-    SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, 0x7003));  // not wanted
+    SimDeviceDescription description = MakeSimDeviceDescription(kTestVendor, kTestProduct);
+    description.releaseNumber = 0x0207;
+    description.manufacturer = L"Maker";
+    description.product = L"Mouse";
+    SimHidDevice& wanted = SimHidBus::Instance().AddDevice(description);
+    SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, 0x7003));  // not wanted
     manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
 
     manager.Scan();
@@ -77,17 +77,17 @@ class ScanInterfaceTest : public ScanTest, public ::testing::WithParamInterface<
 TEST_P(ScanInterfaceTest, KeepsTheInterfaceOnlyWhenItIsTheCommandInterface)
 {
     const InterfaceCase& c = GetParam();
-    SimDeviceSpec spec;
-    spec.vendorId = kTestVendor;
-    spec.productId = kTestProduct;
+    SimDeviceDescription description;
+    description.vendorId = kTestVendor;
+    description.productId = kTestProduct;
     SimInterface iface;
     iface.interfaceNumber = 1;
     iface.usagePage = c.usagePage;
     iface.usage = c.usage;
     iface.capsReadable = c.capsReadable;
     iface.openable = c.openable;
-    spec.interfaces = {iface};
-    SimHidBus::Instance().AddDevice(spec);
+    description.interfaces = {iface};
+    SimHidBus::Instance().AddDevice(description);
     manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
 
     manager.Scan();
@@ -123,15 +123,15 @@ class ScanPathTest : public ScanTest, public ::testing::WithParamInterface<PathC
 TEST_P(ScanPathTest, MatchesThePatternInTheUpperCasedPath)
 {
     const PathCase& c = GetParam();
-    SimDeviceSpec spec;
-    spec.vendorId = 0x04D9;
-    spec.productId = 0xA0CF;
+    SimDeviceDescription description;
+    description.vendorId = 0x04D9;
+    description.productId = 0xA0CF;
     SimInterface iface;
     iface.path = c.path;
     iface.usagePage = 0xFF0B;
     iface.usage = 0x0104;
-    spec.interfaces = {iface};
-    SimHidBus::Instance().AddDevice(spec);
+    description.interfaces = {iface};
+    SimHidBus::Instance().AddDevice(description);
     HidDeviceMatch match;
     match.vendorId = 0x04D9;
     match.productId = 0xA0CF;
@@ -154,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScanTest, DevicePresentTwiceGivesTwoEntriesAndFindDeviceTheFirst)
 {
-    SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(0x1111, 0x2222));
-    SimHidDevice& first = SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
-    SimHidDevice& second = SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
+    SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(0x1111, 0x2222));
+    SimHidDevice& first = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
+    SimHidDevice& second = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
     manager.AddWantedDevice(MatchFor(0x1111, 0x2222));
     manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
 
@@ -189,7 +189,7 @@ TEST_F(ScanTest, MatchesAnswerByBothIds)
 
 TEST_F(ScanTest, CloseAllClosesEverythingOnlyWhenReady)
 {
-    SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
+    SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
     manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
     manager.Scan();
 
@@ -210,7 +210,7 @@ TEST_F(ScanTest, CloseAllClosesEverythingOnlyWhenReady)
 
 TEST_F(ScanTest, WithoutTheHidLibraryNothingIsFoundAndNothingBreaks)
 {
-    SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kTestVendor, kTestProduct));
+    SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
     SimHidBus::Instance().SetLibraryMissing(true);
     manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
 

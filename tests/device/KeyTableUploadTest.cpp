@@ -41,7 +41,7 @@ struct Keyboard {
     HidDeviceManager manager;
 
     Keyboard()
-        : device(SimHidBus::Instance().AddDevice(MakeSimDeviceSpec(kVendor, kProduct, SimDeviceKind::Keyboard)))
+        : device(SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kVendor, kProduct, SimDeviceKind::Keyboard)))
     {
         manager.AddWantedDevice({kVendor, kProduct, L"", L"VID_1A2C&PID_7102"});
         manager.Scan();

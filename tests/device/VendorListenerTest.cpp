@@ -17,13 +17,13 @@ SimInterface Interface(unsigned short usagePage, unsigned short usage, int numbe
     return iface;
 }
 
-SimDeviceSpec Spec(unsigned short vendorId, unsigned short productId, std::vector<SimInterface> interfaces)
+SimDeviceDescription Describe(unsigned short vendorId, unsigned short productId, std::vector<SimInterface> interfaces)
 {
-    SimDeviceSpec spec;
-    spec.vendorId = vendorId;
-    spec.productId = productId;
-    spec.interfaces = std::move(interfaces);
-    return spec;
+    SimDeviceDescription description;
+    description.vendorId = vendorId;
+    description.productId = productId;
+    description.interfaces = std::move(interfaces);
+    return description;
 }
 
 class VendorListenerTest : public ::testing::Test
@@ -32,7 +32,7 @@ protected:
     SimHidDevice& AddUnit(unsigned short vendorId, unsigned short productId)
     {
         return SimHidBus::Instance().AddDevice(
-            Spec(vendorId, productId, {Interface(1, 2, 0), Interface(0xFF0B, 0x0104, 1), Interface(0xFFFF, 1, 2)}));
+            Describe(vendorId, productId, {Interface(1, 2, 0), Interface(0xFF0B, 0x0104, 1), Interface(0xFFFF, 1, 2)}));
     }
 
     SimScope m_scope;
@@ -42,7 +42,7 @@ TEST_F(VendorListenerTest, OpensTheVendorCollectionOfTheNamedDeviceOnly)
 {
     SimHidDevice& other = AddUnit(0x1234, 0x5678);
     SimHidDevice& unit = AddUnit(0x1A2C, 0x7002);
-    SimHidBus::Instance().AddDevice(Spec(0x1A2C, 0x7102, {Interface(0xFFFF, 2, 0), Interface(0xFF00, 1, 1)}));
+    SimHidBus::Instance().AddDevice(Describe(0x1A2C, 0x7102, {Interface(0xFFFF, 2, 0), Interface(0xFF00, 1, 1)}));
 
     HidHandle* device = nullptr;
     ASSERT_TRUE(OpenVendorInterface(0x1A2C, 0x7002, &device));

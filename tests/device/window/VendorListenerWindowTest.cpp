@@ -15,15 +15,15 @@ const UINT kListenerMessage = WM_APP + 5;
 TEST(WindowVendorListener, PostsEachReportWithReportIdFiveToTheWindow)
 {
     SimScope scope;
-    SimDeviceSpec spec;
-    spec.vendorId = 0x1234;
-    spec.productId = 0x5678;
+    SimDeviceDescription description;
+    description.vendorId = 0x1234;
+    description.productId = 0x5678;
     SimInterface vendor;
     vendor.usagePage = 0xFFFF;
     vendor.usage = 1;
     vendor.interfaceNumber = 0;
-    spec.interfaces = {vendor};
-    SimHidDevice& unit = SimHidBus::Instance().AddDevice(spec);
+    description.interfaces = {vendor};
+    SimHidDevice& unit = SimHidBus::Instance().AddDevice(description);
 
     std::vector<std::pair<WPARAM, LPARAM>> posted;
     TestWindow window(L"WindowVendorListener", [&](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
