@@ -17,12 +17,10 @@ src_version() {
 fetch_source() {
     mkdir -p "$2"
     ( cd "$2" && apt-get source --download-only "$1" >/dev/null 2>&1 ) || {
-        apt_update_once
+        pelkor_apt_update_once
         ( cd "$2" && apt-get source --download-only "$1" >/dev/null )
     }
 }
-APT_DONE=0
-apt_update_once() { [ "$APT_DONE" = 1 ] || { apt-get update -q >/dev/null; APT_DONE=1; }; }
 
 # apply_patches SRCDIR DEBIANDIR PATTERN...: the Debian patches whose names match.
 apply_patches() {
@@ -44,7 +42,7 @@ apply_patches() {
 unpack_source() {
     local pkg="$1"
     VER="$(src_version "$pkg")"
-    [ -n "$VER" ] || { apt_update_once; VER="$(src_version "$pkg")"; }
+    [ -n "$VER" ] || { pelkor_apt_update_once; VER="$(src_version "$pkg")"; }
     OUT="$PELKOR_DEPS/$pkg"
     if [ -f "$OUT/stamp" ] && [ "$(cat "$OUT/stamp")" = "$VER" ]; then return 1; fi
     echo "deps: building $pkg $VER"

@@ -10,6 +10,15 @@ JOBS="$(nproc)"
 export WINEDEBUG=-all WINEARCH=win64 DEBIAN_FRONTEND=noninteractive
 export PELKOR_ROOT PELKOR_CACHE PELKOR_DEPS PELKOR_WINE_BASE JOBS
 
+# apt-get update, at most once per script run.
+PELKOR_APT_UPDATED=0
+pelkor_apt_update_once() {
+    if [ "$PELKOR_APT_UPDATED" = 0 ]; then
+        apt-get update -q >/dev/null
+        PELKOR_APT_UPDATED=1
+    fi
+}
+
 # Point wine at a prefix and a home of the given folder, creating them from the
 # clean base prefix when missing.
 pelkor_use_wine() {

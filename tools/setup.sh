@@ -8,25 +8,8 @@ PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 libz-mingw-w64-dev wine wine64 xv
 xdotool imagemagick fonts-open-sans fonts-wqy-microhei googletest tcl cmake ninja-build
 libxml2-utils sqlite3 python3 dpkg-dev xz-utils patch make gcc"
 
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-APT_UPDATED=0
-apt_update() {
-    if [ "$APT_UPDATED" = 0 ]; then
-        apt-get update -q
-        APT_UPDATED=1
-    fi
-}
-if [ -n "$missing" ]; then
-    echo "setup: installing$missing"
-    apt_update
-    apt-get install -y -q $missing
-fi
-
 # Source packages come from deb-src entries made from the machine's own apt
-# sources, so no host is named here.
+# sources, so no host is named here. A new entry needs the lists read anew.
 SRC_LIST=/etc/apt/sources.list.d/pelkor-src.sources
 if [ ! -f "$SRC_LIST" ]; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
@@ -35,8 +18,17 @@ if [ ! -f "$SRC_LIST" ]; then
         grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/pelkor-src.list
         touch "$SRC_LIST"
     fi
-    APT_UPDATED=0
-    apt_update
+    pelkor_apt_update_once
+fi
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "setup: installing$missing"
+    pelkor_apt_update_once
+    apt-get install -y -q $missing
 fi
 
 bash "$PELKOR_ROOT/tools/deps.sh"
