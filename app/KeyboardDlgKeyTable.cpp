@@ -7,28 +7,15 @@
 
 #include "DeviceClock.h"
 #include "DeviceDataDB.h"
-#include "DeviceFrames.h"
 #include "HidDeviceManager.h"
-#include "KeyTableEncoder.h"
 #include "KeyTableUpload.h"
-
-namespace {
-
-void FreeRows(std::vector<KeyMacroRow*>& rows)
-{
-    for (KeyMacroRow* row : rows)
-        delete row;
-    rows.clear();
-}
-
-}  // namespace
 
 void KeyboardDlg::SendMacros()
 {
     std::vector<KeyMacroRow*> rows;
     GetDeviceDataDB()->GetKeyBindings(m_profileId, m_fnLayer, rows);
     UploadMacroTable(*GetHidDeviceManager(), m_deviceIndex, rows);
-    FreeRows(rows);
+    DeleteRows(rows);
 }
 
 void KeyboardDlg::SendKeyTable()
@@ -36,17 +23,9 @@ void KeyboardDlg::SendKeyTable()
     SendMacros();
     DeviceSleep(KEY_TABLE_PAUSE_MS);
 
-    HidDeviceManager& manager = *GetHidDeviceManager();
-    DeviceFrame start = MakeKeyTableStartFrame();
-    SendDeviceFrame(manager, start, m_deviceIndex);
-
+    // The rows are read again: the key table follows what is stored now.
     std::vector<KeyMacroRow*> rows;
     GetDeviceDataDB()->GetKeyBindings(m_profileId, m_fnLayer, rows);
-    const KeyTableBlock block = BuildKeyTableBlock(rows);
-    FreeRows(rows);
-    DeviceFrame blockFrame = MakeTableBlockFrame(block.data());
-    SendDeviceFrame(manager, blockFrame, m_deviceIndex);
-
-    DeviceFrame end = MakeKeyTableEndFrame();
-    SendDeviceFrame(manager, end, m_deviceIndex);
+    UploadKeyTableFrames(*GetHidDeviceManager(), m_deviceIndex, rows);
+    DeleteRows(rows);
 }

@@ -24,12 +24,17 @@ void UploadMacroTable(HidDeviceManager& manager, int deviceIndex, const std::vec
     Send(manager, MakeMacroTableEndFrame(), deviceIndex);
 }
 
-void UploadKeyTable(HidDeviceManager& manager, int deviceIndex, const std::vector<KeyMacroRow*>& keyRows)
+void UploadKeyTableFrames(HidDeviceManager& manager, int deviceIndex, const std::vector<KeyMacroRow*>& keyRows)
 {
-    UploadMacroTable(manager, deviceIndex, keyRows);
-    DeviceSleep(KEY_TABLE_PAUSE_MS);
     Send(manager, MakeKeyTableStartFrame(), deviceIndex);
     const KeyTableBlock block = BuildKeyTableBlock(keyRows);
     Send(manager, MakeTableBlockFrame(block.data()), deviceIndex);
     Send(manager, MakeKeyTableEndFrame(), deviceIndex);
+}
+
+void UploadKeyTable(HidDeviceManager& manager, int deviceIndex, const std::vector<KeyMacroRow*>& keyRows)
+{
+    UploadMacroTable(manager, deviceIndex, keyRows);
+    DeviceSleep(KEY_TABLE_PAUSE_MS);
+    UploadKeyTableFrames(manager, deviceIndex, keyRows);
 }

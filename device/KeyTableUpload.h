@@ -18,6 +18,9 @@ constexpr unsigned int KEY_TABLE_PAUSE_MS = 50;
 // Start frame 07 01 23 45 67, the 16 macro blocks, end frame 07 AB CD EF 00.
 void UploadMacroTable(HidDeviceManager& manager, int deviceIndex, const std::vector<KeyMacroRow*>& keyRows);
 
-// The macro table, a pause of KEY_TABLE_PAUSE_MS, then start frame
-// 07 76 54 32 10, the key block and end frame 07 FE DC BA 00.
+// The key table alone: start frame 07 76 54 32 10, the key block and end
+// frame 07 FE DC BA 00.
+void UploadKeyTableFrames(HidDeviceManager& manager, int deviceIndex, const std::vector<KeyMacroRow*>& keyRows);
+
+// The macro table, a pause of KEY_TABLE_PAUSE_MS, then the key table.
 void UploadKeyTable(HidDeviceManager& manager, int deviceIndex, const std::vector<KeyMacroRow*>& keyRows);

@@ -6,6 +6,8 @@
 
 #include "CString.h"
 
+#include <vector>
+
 // t_profile_data. status is 1 on the current profile.
 struct ProfileRow
 {
@@ -110,3 +112,12 @@ struct LightFrameRow
     int key_value = 0;
     int rgb_value = 0;
 };
+
+// Deletes the records a list read handed out and empties the list.
+template <class Row>
+void DeleteRows(std::vector<Row*>& rows)
+{
+    for (Row* row : rows)
+        delete row;
+    rows.clear();
+}

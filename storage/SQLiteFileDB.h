@@ -10,6 +10,7 @@
 
 #include "CString.h"
 #include "CritSection.h"
+#include "DatabaseRows.h"
 #include "SQLiteDB.h"
 #include "SQLiteStatement.h"
 
@@ -48,9 +49,7 @@ protected:
     template <class Row, class Read>
     static int ReadRows(SQLiteStatement& st, std::vector<Row*>& rows, Read read)
     {
-        for (Row* row : rows)
-            delete row;
-        rows.clear();
+        DeleteRows(rows);
         while (st.Step() == kStepRow) {
             Row* row = new Row;
             read(st, *row);

@@ -38,7 +38,5 @@ const std::vector<KeyMacroRow*>& KeyTableTestDatabase::Rows()
 
 void KeyTableTestDatabase::FreeRows()
 {
-    for (KeyMacroRow* r : m_rows)
-        delete r;
-    m_rows.clear();
+    DeleteRows(m_rows);
 }

@@ -143,8 +143,7 @@ TEST_F(RemapTableTest, RowsPastTheTablesRoomAreLeftOutOfIt)
     EXPECT_EQ(BuildRemapTable(keyRows, table), 256);
     EXPECT_EQ(table[1020] | (table[1021] << 8), 256);
     EXPECT_EQ(table[1022], 7);
-    for (KeyMacroRow* row : keyRows)
-        delete row;
+    DeleteRows(keyRows);
 }
 
 TEST_F(RemapTableTest, WithTheDriverMissingNothingIsDeliveredAndNoThreadStarts)

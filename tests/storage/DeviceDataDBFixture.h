@@ -49,14 +49,6 @@ protected:
         ASSERT_EQ(0, Exec(sql.c_str()));
     }
 
-    template <class Row>
-    static void Free(std::vector<Row*>& rows)
-    {
-        for (Row* row : rows)
-            delete row;
-        rows.clear();
-    }
-
     TempFolder m_dir{L"db"};    // outlives the database object
     DeviceDataDB m_db;
 };

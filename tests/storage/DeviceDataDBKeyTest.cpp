@@ -119,7 +119,7 @@ TEST_F(DeviceDataDBTest, MouseBindingsAreReadFromLayerZeroOnly)
     std::vector<KeyMacroRow*> rows;
     ASSERT_EQ(1, m_db.GetMouseKeyBindings(1, 1, rows));
     EXPECT_EQ(208, rows[0]->key_code);
-    Free(rows);
+    DeleteRows(rows);
 }
 
 TEST_F(DeviceDataDBTest, KeyOtherDataRoundTripsAndAMissingRowIsFalse)

@@ -65,7 +65,7 @@ TEST_F(DeviceDataDBTest, LightModeIsStoredWholeAndCounted)
     ASSERT_EQ(2, m_db.GetLightModes(1, rows));
     EXPECT_EQ(2, rows[0]->mode);
     EXPECT_EQ(3, rows[1]->mode);
-    Free(rows);
+    DeleteRows(rows);
 }
 
 TEST_F(DeviceDataDBTest, UpdateLightModeWritesTheSettingsOnly)
@@ -143,7 +143,7 @@ TEST_F(DeviceDataDBTest, KeyLightsAreListedAndDeletedByLightRowOfAnyProfile)
     EXPECT_TRUE(m_db.DeleteKeyLights(4));
     EXPECT_EQ(0, m_db.GetKeyLights(4, rows));
     EXPECT_EQ(1, m_db.GetKeyLights(5, rows));
-    Free(rows);
+    DeleteRows(rows);
 }
 
 TEST_F(DeviceDataDBTest, ReplaceKeyLightsStoresAllOrKeepsTheOld)

@@ -80,7 +80,7 @@ TEST_F(DeviceDataDBTest, InsertedMacroIsReadBackByColumn)
     EXPECT_EQ(5, rows[0]->delay_time);
     EXPECT_EQ(16, rows[0]->loop_type);
     EXPECT_EQ(CString(L"Second"), rows[1]->name);
-    Free(rows);
+    DeleteRows(rows);
 }
 
 TEST_F(DeviceDataDBTest, RenameAndOptionsLeaveTheRestOfTheMacro)
@@ -132,7 +132,7 @@ TEST_F(DeviceDataDBTest, StepsAreReadInRecordIndexOrder)
     // Inserted as 3, 1, 2: the table order differs.
     EXPECT_EQ(2, rows[0]->record_id);
     EXPECT_EQ(1, rows[2]->record_id);
-    Free(rows);
+    DeleteRows(rows);
 }
 
 TEST_F(DeviceDataDBTest, InsertMacroRecordsAnswersTheRowsStored)

@@ -71,7 +71,7 @@ TEST_F(DeviceDataDBTest, InsertProfileStoresStatusAndTypeZero)
     EXPECT_EQ(0, rows[0]->status);
     EXPECT_EQ(0, rows[0]->type);
     EXPECT_EQ(CString(L"Profile2"), rows[1]->name);
-    Free(rows);
+    DeleteRows(rows);
 }
 
 TEST_F(DeviceDataDBTest, GetProfilesReplacesTheRecordsTheVectorHeld)
@@ -90,7 +90,7 @@ TEST_F(DeviceDataDBTest, GetProfilesReplacesTheRecordsTheVectorHeld)
     EXPECT_EQ(CString(L"B"), rows[1]->name);
     EXPECT_EQ(1, rows[1]->status);
     EXPECT_EQ(7, rows[1]->type);
-    Free(rows);
+    DeleteRows(rows);
 }
 
 TEST_F(DeviceDataDBTest, SetCurrentProfileLeavesExactlyOneActive)

@@ -70,8 +70,7 @@ TEST(HostCheck, ReadsFramesWrittenByTheHost)
     EXPECT_EQ(30, rows[0]->key_value);
     EXPECT_EQ(16711680, rows[0]->rgb_value);
     EXPECT_EQ(0, rows[1]->frameIndex);
-    for (LightFrameRow* row : rows)
-        delete row;
+    DeleteRows(rows);
 }
 
 } // namespace

@@ -19,13 +19,6 @@ std::set<std::string> Tables(SQLiteDB& db)
     return out;
 }
 
-void FreeFrames(std::vector<LightFrameRow*>& rows)
-{
-    for (LightFrameRow* row : rows)
-        delete row;
-    rows.clear();
-}
-
 TEST(LightLayerDB, MissingFileIsCreatedWithItsTwoTables)
 {
     TempFolder dir(L"db");
@@ -63,7 +56,7 @@ TEST(LightLayerDB, FramesComeInTableOrderForTheirLightMode)
     }
     EXPECT_EQ(4, rows[2]->frames_id);
     EXPECT_EQ(16711680, rows[2]->rgb_value);
-    FreeFrames(rows);
+    DeleteRows(rows);
 }
 
 TEST(LightLayerDB, SecondOpenKeepsTheConnection)
