@@ -131,10 +131,10 @@ TEST_F(KeyMonitorTest, InjectedEventsReachTheProxiesInOrder)
     // The first two are queued before the thread asks; the rest while it waits.
     FilterDriverSim::InjectKeyEvent(0x04, 0, true);
     FilterDriverSim::InjectKeyEvent(0x04, 0, false);
-    ASSERT_TRUE(WaitUntil([&] { return log.Size() == 4; }));
+    ASSERT_TRUE(WaitFor([&] { return log.Size() == 4; }, 5000));
     ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
     FilterDriverSim::InjectKeyEvent(0x0123, 9, true);
-    ASSERT_TRUE(WaitUntil([&] { return log.Size() == 6; }));
+    ASSERT_TRUE(WaitFor([&] { return log.Size() == 6; }, 5000));
     monitor.Stop();
 
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{
@@ -153,10 +153,10 @@ TEST_F(KeyMonitorTest, ARequestTheDriverFailsDeliversNothingAndIsAskedAgain)
     ASSERT_TRUE(monitor.Start());
     ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
     FilterDriverSim::FailHeldKeyRequests();
-    ASSERT_TRUE(WaitUntil([] { return FilterDriverSim::Requests().size() == 2; }));
+    ASSERT_TRUE(WaitFor([] { return FilterDriverSim::Requests().size() == 2; }, 5000));
     ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
     FilterDriverSim::InjectKeyEvent(0x2C, 0, false);
-    ASSERT_TRUE(WaitUntil([&] { return log.Size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return log.Size() == 1; }, 5000));
     monitor.Stop();
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"owner 0 002C up"}));
     // The failed request was followed by a 10 ms pause before the next.
@@ -175,7 +175,7 @@ TEST_F(KeyMonitorTest, AProxyThatAnswersNonZeroEndsTheDeliveryOfThatEvent)
     ASSERT_TRUE(monitor.Start());
     FilterDriverSim::InjectKeyEvent(0x1D, 0, true);
     FilterDriverSim::InjectKeyEvent(0x1E, 0, true);
-    ASSERT_TRUE(WaitUntil([&] { return log.Size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return log.Size() == 2; }, 5000));
     ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
     monitor.Stop();
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"stopper 0 001D down", "stopper 0 001E down"}));
@@ -186,7 +186,7 @@ TEST_F(KeyMonitorTest, WithoutProxiesNoKeyEventIsAskedForAndTheThreadPolls)
     KeyMonitor monitor;
     monitor.Device().Open();
     ASSERT_TRUE(monitor.Start());
-    ASSERT_TRUE(WaitUntil([] { return SimClockWaits().size() >= 3; }));
+    ASSERT_TRUE(WaitFor([] { return SimClockWaits().size() >= 3; }, 5000));
     monitor.Stop();
     EXPECT_FALSE(monitor.IsRunning());
     EXPECT_TRUE(FilterDriverSim::Requests().empty());
@@ -227,7 +227,7 @@ TEST_F(KeyMonitorTest, ManyStartStopCyclesNeverHangOrLoseAnEvent)
             if (i % 3 == 2) {
                 const size_t before = log.Size();
                 FilterDriverSim::InjectKeyEvent(0x04, 0, true);
-                ASSERT_TRUE(WaitUntil([&] { return log.Size() == before + 1; }));
+                ASSERT_TRUE(WaitFor([&] { return log.Size() == before + 1; }, 5000));
             }
             monitor.Stop();
             ASSERT_FALSE(monitor.IsRunning());
@@ -247,7 +247,7 @@ TEST_F(KeyMonitorTest, WithTheDriverMissingNothingIsSentAndStopStillReturns)
     EXPECT_EQ(monitor.Device().Control(HidUsbFilter::kRequestSetRemapTable, zeros, 256, nullptr, 0), 0);
 
     ASSERT_TRUE(monitor.Start());
-    ASSERT_TRUE(WaitUntil([] { return !SimClockWaits().empty(); }));
+    ASSERT_TRUE(WaitFor([] { return !SimClockWaits().empty(); }, 5000));
     ExpectFinishes("Stop", [&] { monitor.Stop(); });
     EXPECT_TRUE(FilterDriverSim::Requests().empty());
     EXPECT_EQ(log.Size(), 0u);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "WaitFor.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -18,18 +20,6 @@
 using Texts = std::vector<std::string>;
 using Waits = std::vector<unsigned int>;
 
-// Polls until `done` holds; false when the deadline passes first.
-inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() > deadline)
-            return false;
-        Sleep(1);
-    }
-    return true;
-}
-
 // Runs `work` on a thread and waits for it with a deadline. A call that does
 // not return in time is a hang: the test process ends at once with a message
 // rather than waiting for the runner's time-out.
@@ -40,7 +30,7 @@ inline void ExpectFinishes(const char* what, const std::function<void()>& work, 
         work();
         done = true;
     });
-    if (!WaitUntil([&] { return done.load(); }, timeoutMs)) {
+    if (!WaitFor([&] { return done.load(); }, timeoutMs)) {
         std::fprintf(stderr, "%s did not return within %lu ms\n", what, timeoutMs);
         std::fflush(stderr);
         std::_Exit(3);

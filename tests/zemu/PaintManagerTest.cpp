@@ -20,7 +20,6 @@ using zemutest::KeyState;
 using zemutest::LiveProbe;
 using zemutest::Probe;
 using zemutest::RecordingParent;
-using zemutest::WaitFor;
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "QovTimer.h"
 #include "WaitFor.h"
 
-using zemutest::WaitFor;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // program's window): the text arrives through Ctrl+V, and the clipboard holds
 // the user's own text again afterwards.
 #include "ClipboardText.h"
+#include "WaitFor.h"
 #include "XdoTool.h"
 
 #include <gtest/gtest.h>
@@ -81,17 +82,6 @@ private:
     WNDPROC m_editProc = nullptr;
 };
 
-bool WaitFor(const std::function<bool()>& done)
-{
-    const ULONGLONG end = GetTickCount64() + 5000;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        Sleep(10);
-    }
-    return true;
-}
-
 TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBack)
 {
     const struct {
@@ -117,7 +107,7 @@ TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBack)
         // On the virtual display no window manager moves the X focus.
         ASSERT_EQ(0, XdotoolOnWindow(edit.Window(), L""));
         PasteText(c.paste);
-        ASSERT_TRUE(WaitFor([&] { return edit.Pastes() == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return edit.Pastes() == 1; }, 5000));
         EXPECT_EQ(edit.Text(), c.editAfter);
 
         CString now;

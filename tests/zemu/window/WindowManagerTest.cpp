@@ -3,9 +3,8 @@
 #include <string>
 
 #include "Manager.h"
-#include "zemu/WaitFor.h"
+#include "WaitFor.h"
 
-using zemutest::WaitFor;
 
 namespace {
 

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-namespace zemutest {
-
 // Polls until the condition holds or the deadline passes.
 template <class Condition>
 bool WaitFor(Condition condition, DWORD timeoutMs = 10000)
@@ -17,5 +15,3 @@ bool WaitFor(Condition condition, DWORD timeoutMs = 10000)
     }
     return true;
 }
-
-} // namespace zemutest
