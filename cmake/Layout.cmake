@@ -51,20 +51,29 @@ add_custom_command(OUTPUT ${_frames}
   DEPENDS ${_res}/gen/lightframes.py ${_res}/gen/devices.py ${_builder}
   COMMENT "Writing the light-frame database")
 
-set(_data_outputs ${_stamps}/skin ${_stamps}/descriptions ${_frames})
+# Both language files in one step, which fails when either lacks a text that
+# the program or a layout file uses, or one that the other has.
+set(_ids ${_res}/language/program_ids.txt)
+set(_language_args)
+set(_language_files)
 foreach(_language ${PELKOR_LANGUAGES})
   set(_source ${_res}/language/${_language}.ini)
-  if(NOT EXISTS ${_source})
-    message(FATAL_ERROR "${_source} is missing: the language file ${_language}.lan cannot be built")
-  endif()
-  set(_target ${PELKOR_DATA_DIR}/language/${_language}.lan)
-  add_custom_command(OUTPUT ${_target}
-    COMMAND ${PELKOR_PYTHON} ${_builder} language ${_source} ${_target}
-    DEPENDS ${_source} ${_res}/gen/language.py ${_builder}
-    COMMENT "Writing the language file ${_language}.lan")
-  list(APPEND _data_outputs ${_target})
+  foreach(_file ${_source} ${_ids})
+    if(NOT EXISTS ${_file})
+      message(FATAL_ERROR "${_file} is missing: the language files cannot be built")
+    endif()
+  endforeach()
+  list(APPEND _language_args ${_source} ${PELKOR_DATA_DIR}/language/${_language}.lan)
+  list(APPEND _language_files ${_source})
 endforeach()
-add_custom_target(pelkor_data ALL DEPENDS ${_data_outputs})
+add_custom_command(OUTPUT ${_stamps}/language
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PELKOR_DATA_DIR}/language
+  COMMAND ${PELKOR_PYTHON} ${_builder} language ${_ids} ${_language_args}
+  COMMAND ${CMAKE_COMMAND} -E touch ${_stamps}/language
+  DEPENDS ${_language_files} ${_ids} ${_res}/gen/language.py ${_res}/gen/devices.py ${_builder}
+  COMMENT "Writing the language files")
+
+add_custom_target(pelkor_data ALL DEPENDS ${_stamps}/skin ${_stamps}/descriptions ${_stamps}/language ${_frames})
 
 # The window icon, resource 107 of the program's resource script, is the
 # skin's icon file.

@@ -3,7 +3,7 @@ resources folder:
 
     build_data.py skin <manifest> <skin folder> <rsvg-convert>
     build_data.py descriptions <program folder>      config.xml and layouts\\
-    build_data.py language <source .ini> <target .lan>
+    build_data.py language <id list> <source .ini> <target .lan> [<source> <target> ...]
     build_data.py frames <database file>
 
 Any missing source or malformed entry ends the build with its reason.
@@ -23,8 +23,8 @@ def main(argv):
             skin.build(*argv[1:])
         elif argv[:1] == ["descriptions"] and len(argv) == 2:
             devices.write_descriptions(argv[1])
-        elif argv[:1] == ["language"] and len(argv) == 3:
-            language.write(argv[1], argv[2])
+        elif argv[:1] == ["language"] and len(argv) >= 4 and len(argv) % 2 == 0:
+            language.write_all(argv[2::2], argv[3::2], language.read_ids(argv[1]), devices.named_text_ids())
         elif argv[:1] == ["frames"] and len(argv) == 2:
             lightframes.write(argv[1])
         else:

@@ -260,6 +260,15 @@ def layout_xml(device):
     return '<?xml version="1.0" encoding="UTF-8"?>\r\n' + _element("device.info", [], children)
 
 
+def named_text_ids():
+    """The language text ids that the layout files name: light modes, mouse
+    buttons and their functions."""
+    ids = {m[0] for m in KEYBOARD_MODES} | {m[0] for m in MOUSE_MODES}
+    for name, _, desc, _, _ in MOUSE_BUTTONS:
+        ids.update((name, desc))
+    return ids
+
+
 def write_descriptions(out):
     """Writes config.xml and layouts/<layout>.xml under `out`."""
     os.makedirs(os.path.join(out, "layouts"), exist_ok=True)

@@ -1,7 +1,7 @@
 """Checks of the files that ship beside the program, read from an installed
 program folder:
 
-    python3 check_data.py <program folder> <skin manifest>
+    python3 check_data.py <program folder> <resources folder>
 
 - every image of the manifest exists in the skin folder with the frame count
   and frame size its loader assumes, and the frames of a state strip differ;
@@ -23,18 +23,9 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "gen"))
+import language  # noqa: E402
 import pngio  # noqa: E402
 import skin  # noqa: E402
-
-# Text ids that the program itself looks up in section KB.DIALOG.
-PROGRAM_TEXT_IDS = sorted(set(
-    [2, 3, 5, 10, 11, 20, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 50, 51, 52, 53, 55, 56, 60, 61, 65,
-     82, 83, 85, 86, 87, 88, 89, 100, 101, 102, 103, 104, 150, 151, 152, 153, 156, 157, 165, 166, 167, 168,
-     170, 171, 172, 175, 201, 202, 204, 205, 206, 207, 208, 209, 210, 211, 212, 218, 220, 222, 223, 227, 228,
-     252, 316, 317, 318, 319, 320, 321, 322, 323, 325, 326, 327, 329, 331, 335, 336, 337, 342, 343, 344,
-     540, 541, 800, 802, 803, 806, 807, 808, 809, 810, 811, 830, 831, 835, 840, 841, 920, 921, 926, 928, 929]
-    + list(range(230, 237)) + list(range(270, 280)) + list(range(300, 313)) + list(range(363, 371))
-    + list(range(701, 716)) + list(range(820, 825)) + list(range(850, 856))))
 
 # Default-name prefixes that the program compares letter by letter.
 PREFIXES = {65: {1033: "Profile", 2052: "配置方案"}, 331: {1033: "Macro", 2052: "宏"}}
@@ -274,13 +265,13 @@ def read_language(program, language):
     return {int(k): v for k, v in parser.items("KB.DIALOG")}
 
 
-def check_languages(program, named):
+def check_languages(program, named, program_ids):
     texts = {lang: read_language(program, lang) for lang in LANGUAGES}
     english, chinese = texts[1033], texts[2052]
     for missing in sorted(set(english) ^ set(chinese)):
         fail("text %d is in one language file only" % missing)
     for lang, table in texts.items():
-        for tid in PROGRAM_TEXT_IDS:
+        for tid in sorted(program_ids):
             if tid not in table:
                 fail("%d.lan lacks text %d, which the program looks up" % (lang, tid))
         for tid in sorted(named):
@@ -321,8 +312,9 @@ def check_frames(program, keyboards):
     db.close()
 
 
-def main(program, manifest):
-    check_skin(os.path.join(program, "skins", "theme1"), skin.read_manifest(manifest))
+def main(program, resources):
+    check_skin(os.path.join(program, "skins", "theme1"), skin.read_manifest(os.path.join(resources, "skin",
+                                                                                          "manifest.tsv")))
     for font in FONTS:
         if not os.path.isfile(os.path.join(program, "font", font)):
             fail("font\\%s is missing" % font)
@@ -330,7 +322,7 @@ def main(program, manifest):
         fail("the firmware folder is missing")
     devices = check_config(program)
     named, keyboards = check_layouts(program, devices)
-    check_languages(program, named)
+    check_languages(program, named, language.read_ids(os.path.join(resources, "language", "program_ids.txt")))
     check_frames(program, keyboards)
     if faults:
         print("%d fault(s)" % len(faults))
@@ -341,5 +333,5 @@ def main(program, manifest):
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:
-        sys.exit("usage: check_data.py <program folder> <skin manifest>")
+        sys.exit("usage: check_data.py <program folder> <resources folder>")
     sys.exit(main(*sys.argv[1:]))

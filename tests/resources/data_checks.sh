@@ -18,4 +18,4 @@ xmllint --noout --schema "$here/layout.xsd" "$program"/layouts/*.xml
 [ "$(sqlite3 -readonly "$program/db/lightlayer_v1.data" 'PRAGMA integrity_check')" = ok ] ||
     { echo "FAIL: sqlite3 does not read lightlayer_v1.data"; exit 1; }
 echo "ok: sqlite3 reads the light-frame database"
-python3 "$here/check_data.py" "$program" "$source/resources/skin/manifest.tsv"
+python3 "$here/check_data.py" "$program" "$source/resources"
