@@ -301,8 +301,8 @@ def slidertrack(e):
     w, half = e.width, e.height // 2
     defs = look.linear("fill", [(0, look.ACCENT_DEEP), (1, ACCENT)], x2=1, y2=0)
     body = ('<rect x="0" y="9" width="%d" height="4" rx="2" fill="url(#fill)"/>'
-            '<rect x="0" y="%d" width="%d" height="4" rx="2" fill="#2b3036"/>'
-            '<rect x="0" y="%d" width="%d" height="1" fill="#000000" fill-opacity=".35"/>'
+            '<rect x="0" y="%d" width="%d" height="4" rx="2" fill="#454b52"/>'
+            '<rect x="0" y="%d" width="%d" height="1" fill="#000000" fill-opacity=".3"/>'
             % (w, half + 6, w, half + 6, w))
     return "svg", document(w, e.height, body, defs)
 

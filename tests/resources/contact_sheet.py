@@ -268,6 +268,179 @@ def animations(sheet, entries):
     sheet.y += 280
 
 
+class Window:
+    """A 1200 x 720 main window at an offset of the sheet, drawn the way the
+    frame and page layouts place their controls."""
+
+    W, H = 1200, 720
+
+    def __init__(self, sheet, title):
+        self.sheet = sheet
+        sheet.heading(title)
+        self.x, self.y = 20, sheet.y
+        sheet.piece("main_bkg.png", 0, 0, self.W, self.H, self.x, self.y, self.W, self.H)
+        for r in ((0, 0, 1, self.H), (self.W - 1, 0, self.W, self.H), (0, 0, self.W, 1), (0, self.H - 1, self.W, self.H)):
+            self.area(r, "#c8c8c8", 0.5)
+        for i, name in enumerate(("main_sysbtn_close.png", "main_sysbtn_min.png", "main_sysbtn_website.png")):
+            self.image(name, 0, (self.W - 60 - 50 * i, 10, 30, 30))
+        self.text((self.W // 2 - 150, 10, self.W // 2 + 150, 40), "Ostrel Q770", 25, "#ffffff", True, "middle")
+        sheet.y += self.H + 20
+
+    def area(self, r, colour="#373737", opacity=0.8):
+        self.sheet.add('<rect x="%d" y="%d" width="%d" height="%d" fill="%s" fill-opacity="%g"/>'
+                       % (self.x + r[0], self.y + r[1], r[2] - r[0], r[3] - r[1], colour, opacity))
+
+    def image(self, name, frame, r):
+        self.sheet.piece(name, frame * r[2], 0, r[2], r[3], self.x + r[0], self.y + r[1], r[2], r[3])
+
+    def text(self, r, content, size=18, colour="#ffffff", bold=False, anchor="start"):
+        x = r[0] if anchor == "start" else (r[0] + r[2]) / 2.0
+        self.sheet.label(self.x + x, self.y + (r[1] + r[3]) / 2.0 + size * 0.36, content, size=size, fill=colour,
+                         anchor=anchor, weight=700 if bold else 600)
+
+    def nine(self, name, frame, fw, fh, r, m):
+        self.sheet.nine(name, frame * fw, 0, fw, fh, self.x + r[0], self.y + r[1], r[2] - r[0], r[3] - r[1], *m)
+
+    def button(self, r, caption, state=0):
+        self.nine("btn_apply.png", state, 48, 36, r, (8, 8, 8, 8))
+        self.text(r, caption, 18, "#ffffff" if state < 3 else "#808080", False, "middle")
+
+    def combo(self, r, caption):
+        self.area((r[0], r[1], r[2] - 30, r[3]), "#636363", 1)
+        self.nine("img_combobox.png", 0, 80, 30, r, (6, 6, 32, 6))
+        self.text((r[0] + 3, r[1], r[2], r[3]), caption)
+
+    def box(self, name, frame, r, caption, size=20):
+        top = r[1] + (r[3] - r[1] - size) // 2
+        self.image(name, frame, (r[0], top, size, size))
+        if caption:
+            self.text((r[0] + size + 8, r[1], r[2], r[3]), caption)
+
+    def slider(self, r, pos, low, high):
+        w = r[2] - r[0]
+        m = (w - 16) * (pos - low) // (high - low)
+        s = self.sheet
+        s.piece("img_slider_back.png", 0, 16, 200, 16, self.x + r[0] + 3, self.y + r[1] + 5, w - 6, 16)
+        s.piece("img_slider_back.png", 0, 0, 200, 16, self.x + r[0] + 3, self.y + r[1] + 2, m + 10, 16)
+        s.piece("img_thumb.png", 0, 0, 16, 27, self.x + r[0] + m, self.y + r[1] - 1, 16, 27)
+
+    def tabs(self, names, selected):
+        for i, name in enumerate(names):
+            self.image(name, 2 if i == selected else 0, (1, 60 + 60 * i, 60, 60))
+
+    def page_header(self, title, icon):
+        self.area((1, 1, 330, 50))
+        self.area((350, 1, self.W - 1, 50))
+        self.text((60, 10, 240, 40), title, 22)
+        self.image(icon, 0, (360, 6, 40, 40))
+
+    def profiles(self, r, names, selected):
+        self.area(r)
+        for i, name in enumerate(names):
+            top = r[1] + 30 * i
+            if i == selected:
+                self.area((r[0] + 1, top, r[2] - 1, top + 30), "#10a8ff", 1)
+            self.image("icon/icon_circle.png", int(i == selected), (r[0] + 8, top + 8, 14, 14))
+            self.text((r[0] + 30, top, r[2], top + 30), name, 18, "#e6e6e6")
+
+
+MOUSE_TABS = ("icon/tab_home.png", "icon/tab_mousekey.png", "icon/tab_macro.png", "icon/tab_mousedpi.png",
+              "icon/tab_config.png")
+
+
+def home_page(sheet, texts, config):
+    w = Window(sheet, "Mock-up of the home page, as the frame places its controls")
+    w.image("logo/logo.png", 0, (360, 6, 90, 40))
+    w.image("logo/bg_logo1.png", 0, (510, 100, 180, 120))
+    x = (w.W - 350) // 2
+    w.text((x, 280, x + 350, 318), texts[60], 20, "#c8c8c8", True, "middle")
+    for i, device in enumerate(list(config.iter("mouse"))[:2] + list(config.iter("keyboard"))[:1]):
+        frame = 3 if i == 2 else 0
+        w.image("img_device_state.png", frame, (x, 318 + 43 * i, 350, 38))
+        w.text((x, 318 + 43 * i, x + 350, 356 + 43 * i), device.get("name"), 20, "#10a8ff" if frame == 0 else "#808080",
+               True, "middle")
+    w.text((10, w.H - 40, 170, w.H - 5), "Ver: 1.0.3", 18, "#969696", True)
+    w.text((w.W // 2 - 350, w.H - 40, w.W // 2 + 350, w.H - 5), "Copyright \u00a9 2024 Ostrel. All rights reserved.",
+           18, "#969696", False, "middle")
+
+
+def mouse_key_page(sheet, texts, program, layout_file):
+    w = Window(sheet, "Mock-up of the mouse key page")
+    H = w.H
+    w.page_header(texts[51], "icon/icon_mousekey.png")
+    w.tabs(MOUSE_TABS, 1)
+    w.image("imgbtn_import.png", 0, (90, 55, 30, 30))
+    w.image("imgbtn_export.png", 1, (140, 55, 30, 30))
+    w.profiles((60, 90, 330, H - 1), ["%s %d" % (texts[65], i) for i in (1, 2, 3)], 0)
+    w.area((350, H - 290, w.W - 1, H - 1))
+    layout = ET.parse(os.path.join(program, "layouts", layout_file + ".xml")).getroot()
+    picture = "mouse/" + layout.find("mouse_image").get("file_name")
+    w.image(picture, 0, (650, 60, 200, 380))
+    keys = list(layout.find("mouse_key").iter("key"))
+    for i, key in enumerate(keys):
+        a, b, c = (int(v) for v in key.get("rect").split("#"))
+        lit = i == 0
+        colour = "#ffffff" if lit else "#6d6d6d"
+        right = key.get("direction") == "1"
+        dot = (a, c) if right else (b, c)
+        sheet.add('<path d="M%d %d.5H%d" stroke="%s"/>' % (w.x + 550 + a, w.y + 60 + c, w.x + 550 + b, colour))
+        sheet.add('<circle cx="%d" cy="%d" r="2" fill="%s"/>' % (w.x + 550 + dot[0], w.y + 60 + dot[1], colour))
+        left = b + 1 if right else a - 67
+        r = (550 + left, 60 + c - 13, 550 + left + 66, 60 + c + 13)
+        w.nine("img_key_bkg.png", int(lit), 66, 26, r, (6, 6, 6, 6))
+        w.text(r, texts[int(key.get("name"))], 18, "#050505" if lit else "#ffffff", False, "middle")
+    w.text((400, H - 290, 580, H - 260), texts[830])
+    for i, key in enumerate(keys):
+        top = H - 260 + 32 * i
+        w.area((400, top, 660, top + 27), "#10a8ff" if i == 0 else "#6d6d6d", 1)
+        ink = "#050505" if i == 0 else "#ffffff"
+        w.text((410, top, 480, top + 27), texts[int(key.get("name"))], 18, ink)
+        w.text((480, top, 660, top + 27), texts[int(key.get("func_desc"))], 18, ink)
+    w.text((700, H - 250, 880, H - 220), texts[831])
+    w.combo((700, H - 220, 960, H - 190), texts[207])
+    w.combo((700, H - 170, 960, H - 140), texts[820])
+    w.button((860, H - 65, 960, H - 35), texts[22])
+
+
+def dpi_page(sheet, texts, program, layout_file):
+    w = Window(sheet, "Mock-up of the DPI and pointer page")
+    H = w.H
+    w.page_header(texts[800], "icon/icon_pointer.png")
+    w.tabs(MOUSE_TABS, 3)
+    layout = ET.parse(os.path.join(program, "layouts", layout_file + ".xml")).getroot()
+    w.image("mouse/" + layout.find("mouse_image").get("file_name"), 0, (650, 60, 200, 380))
+    w.area((60, 60, 330, H - 1))
+    w.text((80, 120, 280, 150), texts[802])
+    for i, rate in enumerate(("1000Hz/1000Hz", "4000Hz/2000Hz", "8000Hz/4000Hz")):
+        w.box("btn_radiobox.png", 4 if i == 1 else 0, (80, 150 + 36 * i, 280, 186 + 36 * i), rate)
+    w.text((80, H - 400, 280, H - 370), texts[807])
+    w.slider((80, H - 370, 280, H - 340), 9, 0, 19)
+    w.text((280, H - 370, 310, H - 340), "10")
+    w.box("btn_checkbox.png", 4, (80, H - 335, 334, H - 305), texts[808])
+    w.text((80, H - 280, 280, H - 250), texts[809])
+    w.slider((80, H - 250, 280, H - 220), 3, 0, 11)
+    w.text((280, H - 250, 310, H - 220), "3")
+    w.box("btn_checkbox.png", 0, (80, H - 215, 280, H - 185), texts[810])
+    w.text((80, H - 160, 280, H - 130), texts[811])
+    w.slider((80, H - 130, 280, H - 100), 500, 200, 900)
+    w.text((280, H - 130, 315, H - 100), "500")
+    w.area((350, H - 270, w.W - 1, H - 1))
+    w.text((380, H - 260, 580, H - 230), "%s   %d" % (texts[806], 1200))
+    colours = ("#ff0000", "#ff8000", "#0000ff", "#00ff00", "#ff00ff", "#ffff00")
+    values = (600, 800, 1200, 1600, 2400, 3200)
+    for i in range(6):
+        x0, y0 = 420 + 180 * (i % 3), H - 220 + 60 * (i // 3)
+        state = int(i == 2)
+        w.nine("img_edit.png", state, 40, 30, (x0 + 2, y0 + 35, x0 + 138, y0 + 55), (4, 4, 4, 4))
+        w.text((x0, y0 + 15, x0 + 160, y0 + 35), "DPI %d" % (i + 1), 13, "#ffffff", False, "middle")
+        w.text((x0 + 5, y0 + 37, x0 + 130, y0 + 53), str(values[i]), 13, "#10a8ff" if state else "#ffffff",
+               False, "middle")
+        w.area((x0 + 140, y0 + 35, x0 + 160, y0 + 55), colours[i], 1)
+    w.slider((460, H - 80, 880, H - 50), 5, 0, 18)
+    w.text((420, H - 80, 460, H - 50), "50")
+    w.text((880, H - 80, 940, H - 50), "26000")
+
+
 def main(manifest, program, out, rsvg):
     entries = skin.read_manifest(manifest)
     texts = language(program)
@@ -276,6 +449,11 @@ def main(manifest, program, out, rsvg):
     placed(sheet, texts)
     devices_placed(sheet, texts)
     animations(sheet, entries)
+    config = ET.parse(os.path.join(program, "config.xml")).getroot()
+    mouse = next(config.iter("mouse")).get("layout_file")
+    home_page(sheet, texts, config)
+    mouse_key_page(sheet, texts, program, mouse)
+    dpi_page(sheet, texts, program, mouse)
     height = int(sheet.y + 20)
     doc = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d"><rect width="100%%" height="100%%" '
            'fill="%s"/>%s</svg>' % (WIDTH, height, BACK, "".join(sheet.parts)))
