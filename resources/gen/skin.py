@@ -249,16 +249,18 @@ def direction(e):
 
 
 def colorful(e):
-    s = e.width
+    """The multicolour choice. The colour button draws this whole image over
+    each of its state cells (the code adds their frames), so it is one
+    spectrum, four frames wide, with corners that come round when squeezed."""
+    w, h = e.width * e.frames, e.height
     hues = ["#ff3b30", "#ff9500", "#ffe000", "#34c759", "#10a8ff", "#5856d6", "#ff2dd1"]
-    defs = look.linear("rainbow", [(i / 6.0, c) for i, c in enumerate(hues)], x2=1, y2=1)
-    veils = ("", '<rect width="%d" height="%d" rx="4" fill="#ffffff" fill-opacity=".14"/>' % (s, s),
-             '<rect width="%d" height="%d" rx="4" fill="#000000" fill-opacity=".22"/>' % (s, s),
-             '<rect width="%d" height="%d" rx="4" fill="#202326" fill-opacity=".72"/>' % (s, s))
-
-    def frame(i):
-        return rounded(0, 0, s, s, look.RADIUS, fill="url(#rainbow)") + veils[i]
-    return "svg", document(s * e.frames, s, strip(e.frames, s, s, frame), defs)
+    defs = look.linear("rainbow", [(i / 6.0, c) for i, c in enumerate(hues)], x2=1, y2=0)
+    defs += look.linear("sheen", [(0, "#ffffff", 0.22), (0.5, "#ffffff", 0), (1, "#000000", 0.18)])
+    rx = look.RADIUS * e.frames
+    body = ('<rect width="%d" height="%d" rx="%d" ry="%d" fill="url(#rainbow)"/>'
+            '<rect width="%d" height="%d" rx="%d" ry="%d" fill="url(#sheen)"/>' % (w, h, rx, look.RADIUS,
+                                                                                   w, h, rx, look.RADIUS))
+    return "svg", document(w, h, body, defs)
 
 
 def combobox(e):

@@ -174,6 +174,15 @@ def placed(sheet, texts):
             sheet.label(x + 28, yy + row * 34 + 21, caption, size=18,
                         fill="#808080" if state in (3, 7) else "#ffffff")
         yy += 76
+    # The colour buttons: the multicolour image drawn whole into each cell,
+    # with the frames the button draws over its hover, pressed and disabled cells.
+    for state in range(4):
+        x = 960 + state * 44
+        sheet.piece("btn_colorful.png", 0, 0, 128, 32, x, yy - 60, 32, 32)
+        edge = ("", "#3caf36", "#3caf36", "#808080")[state]
+        if edge:
+            sheet.add('<rect x="%g" y="%g" width="31" height="31" fill="none" stroke="%s"/>'
+                      % (x + 0.5, yy - 59.5, edge))
     # Device rows as the home page lists them, and the list entries.
     yy += 10
     for row, (frame, name) in enumerate(((0, "Q770 Gaming Mouse"), (3, "Q770 K1 Keyboard"))):
