@@ -190,7 +190,7 @@ DEVICES = [
            Mouse("pro", [(60, 56), (140, 48), (100, 88), (11, 188), (11, 234)])),
 ]
 
-KEYBOARD_POSITION = (362, 130)   # where the keyboard key page shows the picture
+KEYBOARD_POSITION = (362, 130)   # where the keyboard pages show the picture, right of their left column
 
 
 def _element(name, attrs, children=None, indent=0):
