@@ -3,8 +3,12 @@
 #include <cwchar>
 
 #include "CArea.h"
+#include "CGifPicture.h"
 #include "CImageButton.h"
+#include "CPhotoFrame.h"
+#include "CSliderPicture.h"
 #include "MButton.h"
+#include "MPicture.h"
 
 namespace {
 
@@ -16,6 +20,14 @@ struct Entry
     MControl* (*make)(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled);
 };
 
+// The constructor shapes of the classes: with or without a title, and those
+// that are always made enabled.
+template <class T>
+MControl* WithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e)
+{
+    return new T(p, id, r, v, e);
+}
+
 // In the order the names are tested. A class joins the table when it is
 // built; both factories share the entries.
 const Entry kEntries[] = {
@@ -24,6 +36,10 @@ const Entry kEntries[] = {
          // An area is always enabled.
          return new CArea(p, id, r, v, TRUE);
      }},
+    {L"MPicture", true, true, WithoutTitle<MPicture>},
+    {L"CPhotoFrame", true, true, WithoutTitle<CPhotoFrame>},
+    {L"CSliderPicture", true, true, WithoutTitle<CSliderPicture>},
+    {L"CGifPicture", true, true, WithoutTitle<CGifPicture>},
     {L"MButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new MButton(p, id, r, t, v, e);
