@@ -9,6 +9,7 @@
 #include "CSliderPicture.h"
 #include "MButton.h"
 #include "MPicture.h"
+#include "MSlider.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ const Entry kEntries[] = {
     {L"CPhotoFrame", true, true, WithoutTitle<CPhotoFrame>},
     {L"CSliderPicture", true, true, WithoutTitle<CSliderPicture>},
     {L"CGifPicture", true, true, WithoutTitle<CGifPicture>},
+    {L"MSlider", true, true, WithoutTitle<MSlider>},
     {L"MButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new MButton(p, id, r, t, v, e);
