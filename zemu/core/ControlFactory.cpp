@@ -7,9 +7,11 @@
 #include "CImageButton.h"
 #include "CPhotoFrame.h"
 #include "CSliderPicture.h"
+#include "DownloadButton.h"
 #include "MButton.h"
 #include "MPicture.h"
 #include "MSlider.h"
+#include "UpgradeButton.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ template <class T>
 MControl* WithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e)
 {
     return new T(p, id, r, v, e);
+}
+template <class T>
+MControl* AlwaysEnabled(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL)
+{
+    return new T(p, id, r, t, v, TRUE);
 }
 
 // In the order the names are tested. A class joins the table when it is
@@ -50,6 +57,9 @@ const Entry kEntries[] = {
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new CImageButton(p, id, r, t, v, e);
      }},
+    // Panels only; always enabled.
+    {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
+    {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
 };
 
 } // namespace
