@@ -3,10 +3,14 @@
 #include <cwchar>
 
 #include "CArea.h"
+#include "CCheckButton.h"
 #include "CGifPicture.h"
 #include "CImageButton.h"
 #include "CPhotoFrame.h"
+#include "CRadioButton.h"
 #include "CSliderPicture.h"
+#include "CSwitchButton.h"
+#include "CTextButton.h"
 #include "DownloadButton.h"
 #include "MButton.h"
 #include "MPicture.h"
@@ -25,6 +29,11 @@ struct Entry
 
 // The constructor shapes of the classes: with or without a title, and those
 // that are always made enabled.
+template <class T>
+MControl* WithTitle(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e)
+{
+    return new T(p, id, r, t, v, e);
+}
 template <class T>
 MControl* WithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e)
 {
@@ -57,6 +66,10 @@ const Entry kEntries[] = {
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new CImageButton(p, id, r, t, v, e);
      }},
+    {L"CTextButton", true, true, WithTitle<CTextButton>},
+    {L"CCheckButton", true, true, WithTitle<CCheckButton>},
+    {L"CRadioButton", true, true, WithTitle<CRadioButton>},
+    {L"CSwitchButton", true, true, WithoutTitle<CSwitchButton>},
     // Panels only; always enabled.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
