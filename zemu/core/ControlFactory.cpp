@@ -4,13 +4,17 @@
 
 #include "CArea.h"
 #include "CCheckButton.h"
+#include "CColorButton.h"
 #include "CGifPicture.h"
+#include "CHelpButton.h"
+#include "CIconButton.h"
 #include "CImageButton.h"
 #include "CPhotoFrame.h"
 #include "CRadioButton.h"
 #include "CSliderPicture.h"
 #include "CSwitchButton.h"
 #include "CTextButton.h"
+#include "CTimerButton.h"
 #include "DownloadButton.h"
 #include "MButton.h"
 #include "MPicture.h"
@@ -69,7 +73,11 @@ const Entry kEntries[] = {
     {L"CTextButton", true, true, WithTitle<CTextButton>},
     {L"CCheckButton", true, true, WithTitle<CCheckButton>},
     {L"CRadioButton", true, true, WithTitle<CRadioButton>},
+    {L"CColorButton", true, true, WithoutTitle<CColorButton>},
     {L"CSwitchButton", true, true, WithoutTitle<CSwitchButton>},
+    {L"CIconButton", true, true, WithTitle<CIconButton>},
+    {L"CTimerButton", true, true, WithTitle<CTimerButton>},
+    {L"CHelpButton", true, true, WithTitle<CHelpButton>},
     // Panels only; always enabled.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
