@@ -18,6 +18,7 @@
 #include "DownloadButton.h"
 #include "MButton.h"
 #include "MPicture.h"
+#include "MProgress.h"
 #include "MSlider.h"
 #include "UpgradeButton.h"
 
@@ -61,6 +62,7 @@ const Entry kEntries[] = {
     {L"CPhotoFrame", true, true, WithoutTitle<CPhotoFrame>},
     {L"CSliderPicture", true, true, WithoutTitle<CSliderPicture>},
     {L"CGifPicture", true, true, WithoutTitle<CGifPicture>},
+    {L"MProgress", true, true, WithoutTitle<MProgress>},
     {L"MSlider", true, true, WithoutTitle<MSlider>},
     {L"MButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
