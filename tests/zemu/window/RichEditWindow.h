@@ -73,11 +73,11 @@ public:
     PaintManager* Pm() { return dialog.GetPaintManager(); }
 
     // Attaches a control as a root of the window, with the test skin, a
-    // 12-pixel font and white text.
+    // 12-pixel font (0 keeps the control's) and white text.
     template <class Edit>
-    Edit* Add(Edit* edit, bool skinned = true)
+    Edit* Add(Edit* edit, bool skinned = true, int fontSize = 12)
     {
-        edit->SetFontWidth(12);
+        if (fontSize) edit->SetFontWidth(fontSize);
         edit->SetManager(Pm());
         dialog.GetControls().push_back(edit);
         if (skinned) edit->SetImage(skin.Name(L"edit.png").c_str(), 4);
