@@ -4,7 +4,6 @@ namespace {
 
 // WS_HSCROLL | ES_AUTOHSCROLL: one line that scrolls sideways.
 const DWORD kOneLineStyle = 0x100080;
-const int kFrameMargin = 4;
 const int kLineHeight = 16;
 
 } // namespace
@@ -26,16 +25,6 @@ void MEditEx::SetControlRect(CRect rect)
 
 void MEditEx::DrawControl(HDC& dc, CRect clip)
 {
-    const int w = m_rect.Width();
-    const int h = m_rect.Height();
-    if (w <= 0 || h <= 0) return;
-    if (m_pImage) {
-        if (!m_bUpdate || !m_hMemDC) {
-            RenderBands(dc, w, h, kFrameMargin);
-            DrawTipInBands(w, m_rcPadding.left, m_rcPadding.top + 2, w - m_rcPadding.left - m_rcPadding.right,
-                           h - m_rcPadding.top - m_rcPadding.bottom, Gdiplus::StringAlignmentCenter);
-        }
-        ShowBand(dc, w, h);
-    }
-    DrawServicesText(dc, clip);
+    // The placeholder is centred in the line, two pixels down.
+    DrawSkinnedText(dc, clip, 2, Gdiplus::StringAlignmentCenter);
 }

@@ -549,7 +549,7 @@ void MRichEdit::DrawServicesText(HDC dc, const CRect& clip)
     RestoreDC(dc, saved);
 }
 
-void MRichEdit::DrawControl(HDC& dc, CRect clip)
+void MRichEdit::DrawSkinnedText(HDC& dc, const CRect& clip, int tipOffset, Gdiplus::StringAlignment tipAlignment)
 {
     const int w = m_rect.Width();
     const int h = m_rect.Height();
@@ -557,13 +557,15 @@ void MRichEdit::DrawControl(HDC& dc, CRect clip)
     if (m_pImage) {
         if (!m_bUpdate || !m_hMemDC) {
             RenderBands(dc, w, h, kFrameMargin);
-            DrawTipInBands(w, m_rcPadding.left, m_rcPadding.top, w - m_rcPadding.left - m_rcPadding.right,
-                           h - m_rcPadding.top - m_rcPadding.bottom, Gdiplus::StringAlignmentNear);
+            DrawTipInBands(w, m_rcPadding.left, m_rcPadding.top + tipOffset, w - m_rcPadding.left - m_rcPadding.right,
+                           h - m_rcPadding.top - m_rcPadding.bottom, tipAlignment);
         }
         ShowBand(dc, w, h);
     }
     DrawServicesText(dc, clip);
 }
+
+void MRichEdit::DrawControl(HDC& dc, CRect clip) { DrawSkinnedText(dc, clip, 0, Gdiplus::StringAlignmentNear); }
 
 // ---- message wrappers ----
 

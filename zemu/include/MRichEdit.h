@@ -210,6 +210,9 @@ protected:
     // The tip text in grey in each band, in (i x width + left, top, w, h).
     void DrawTipInBands(int width, int left, int top, int textWidth, int textHeight,
                         Gdiplus::StringAlignment vertical);
+    // The skin's band of the current state, with the tip (tipOffset pixels
+    // below the top padding) while the text is empty, then the text.
+    void DrawSkinnedText(HDC& dc, const CRect& clip, int tipOffset, Gdiplus::StringAlignment tipAlignment);
     // The band of the current state to the control's place.
     void ShowBand(HDC& dc, int width, int height);
     // Text colour for the host in the RGB convention: black becomes red 1.
