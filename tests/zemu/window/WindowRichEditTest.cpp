@@ -158,6 +158,27 @@ TEST_F(WindowRichEdit, ARequestedResizeGrowsTheClientRectangleFromItsCorner)
     EXPECT_EQ(host->GetExtent().cy, MulDiv(30, 2540, GetDeviceCaps(dc, LOGPIXELSY)));
 }
 
+TEST_F(WindowRichEdit, TheTextServicesFollowTheHostsLaterSettings)
+{
+    RecordingEdit* edit = AddEdit(CRect(20, 20, 260, 50));
+    // The skin shows through the text area.
+    EXPECT_EQ(w.CountPixels(CRect(30, 28, 250, 42), [](DWORD rgb) { return rgb == 0x303030; }), 220 * 14);
+    // The text is laid out in the client rectangle from the start, and
+    // follows it to a new place.
+    edit->SetControlTitle(L"abc def");
+    EXPECT_EQ(edit->GetLineCount(), 1);
+    EXPECT_EQ(edit->PosFromChar(0), CPoint(25, 25));
+    edit->SetRect(CRect(40, 60, 200, 90));
+    EXPECT_EQ(edit->PosFromChar(0), CPoint(45, 65));
+    EXPECT_EQ(edit->GetLineCount(), 1);
+    // A new limit holds for typing.
+    edit->SetLimitText(9);
+    w.Click(100, 75);
+    edit->SetSel(-1, -1);
+    w.Type(L"ghijk");
+    EXPECT_EQ(CString(edit->GetControlTitle()), CString(L"abc defgh"));
+}
+
 TEST_F(WindowRichEdit, TypingReachesTheTextServicesOnceTheFieldHasTheFocus)
 {
     RecordingEdit* edit = AddEdit(CRect(20, 20, 260, 50));
@@ -312,7 +333,16 @@ TEST_F(WindowRichEdit, PasswordFieldsShowOnlyTheirMaskAndGiveNoTextAway)
     TCHAR mask = 0;
     thin->GetTextHost()->TxGetPasswordChar(&mask);
     EXPECT_EQ(mask, thin->GetPassWordChar());
-    EXPECT_NE(mask, 0);
+    // The mask is a character the field's font has.
+    HFONT font = thin->GetDefaultFont();
+    HDC dc = CreateCompatibleDC(w.Pm()->GetPaintDC());
+    HGDIOBJ old = SelectObject(dc, font);
+    WORD glyph = 0;
+    GetGlyphIndicesW(dc, &mask, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    EXPECT_NE(glyph, 0xFFFF);
     // Four masks look alike whatever they hide, and unlike the text itself.
     const auto a = w.Pixels(CRect(20, 20, 140, 50));
     const auto b = w.Pixels(CRect(20, 60, 140, 90));
@@ -366,6 +396,9 @@ TEST_F(WindowRichEdit, ScrollBarsFollowTheTextAndScrollIt)
     EXPECT_EQ(edit->GetTextHost()->GetControlRect(), CRect(25, 25, 255, 85));
     edit->SetControlTitle(kLongText);
     EXPECT_TRUE(bar->IsVisible());
+    // Scrolled to its end, the text draws nothing outside its area.
+    EXPECT_EQ(w.CountPixels(CRect(0, 0, 320, 24), zemutest::Bright), 0);
+    EXPECT_GT(w.CountPixels(CRect(25, 25, 240, 85), zemutest::Bright), 20);
     // The bar takes the text area's right strip, and the text makes room.
     EXPECT_EQ(bar->GetRect(), CRect(250, 25, 255, 85));
     EXPECT_EQ(edit->GetTextHost()->GetControlRect(), CRect(25, 25, 240, 85));
