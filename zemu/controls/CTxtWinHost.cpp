@@ -1,5 +1,6 @@
 #include "CTxtWinHost.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "MRichEdit.h"

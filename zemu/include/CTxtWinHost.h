@@ -20,8 +20,6 @@
 #include <richedit.h>
 #include <textserv.h>
 
-#include <cstdio>
-
 #include "CRect.h"
 #include "ZemuExport.h"
 
