@@ -577,3 +577,19 @@ TEST(WindowRichEditUnderTheRealKeyboard, TypingCaretSelectionWheelAndAPasswordMa
         }
     EXPECT_GT(lit, 6);
 }
+
+TEST(WindowRichEditLayered, TheCaretIsThePaintManagersOwn)
+{
+    RichEditWindow w;
+    w.Pm()->SetLayeredWindow(TRUE);
+    ASSERT_TRUE(w.Open());
+    auto* edit = w.Add(new RecordingEdit(&w.dialog, 50, CRect(20, 20, 260, 50), L"", TRUE, TRUE));
+    w.Click(100, 35);
+    w.Type(L"abc");
+    EXPECT_EQ(CString(edit->GetControlTitle()), CString(L"abc"));
+    EXPECT_EQ(w.Pm()->GetCurrentCaretObject(), edit);
+    POINT caret;
+    GetCaretPos(&caret);
+    EXPECT_GT(caret.x, 25);
+    EXPECT_LT(caret.y, 50);
+}
