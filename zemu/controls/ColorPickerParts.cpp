@@ -4,27 +4,12 @@
 
 #include "MControl.h"
 
-// The swatch and the edit are classes of their own; until one of them is part
-// of the library the factory makes no such part, and a stand-in type with the
-// same calls keeps the code below unchanged.
-#if __has_include("CColorButton.h")
 #include "CColorButton.h"
 using Swatch = CColorButton;
-#else
-namespace {
-struct Swatch
-{
-    DWORD GetColor() { return 0; }
-    void SetColor(DWORD) {}
-    int GetCheck() { return 0; }
-    int SetCheck(int c) { return c; }
-    void SetControlCheck(int) {}
-    void SetGroupName(const wchar_t*) {}
-    void SetVisibleBorder(bool) {}
-};
-} // namespace
-#endif
 
+// The edit is a class of its own; until it is part of the library the factory
+// makes no such part, and a stand-in type with the same calls keeps the code
+// below unchanged.
 #if __has_include("MEdit.h")
 #include "MEdit.h"
 using HexEdit = MEdit;

@@ -9,6 +9,22 @@
 #include <vector>
 
 #include "CArea.h"
+#include "CCheckButton.h"
+#include "CColorButton.h"
+#include "CGifPicture.h"
+#include "CHelpButton.h"
+#include "CIconButton.h"
+#include "CPhotoFrame.h"
+#include "CRadioButton.h"
+#include "CSliderPicture.h"
+#include "CSwitchButton.h"
+#include "CTextButton.h"
+#include "CTimerButton.h"
+#include "DownloadButton.h"
+#include "MPicture.h"
+#include "MProgress.h"
+#include "MSlider.h"
+#include "UpgradeButton.h"
 #include "CColorPalette.h"
 #include "CColorSelect.h"
 #include "CImageButton.h"
@@ -53,27 +69,41 @@ struct Row
 // In table order; a class joins with its row once it is built.
 const Row kRows[] = {
     {L"CArea", true, true, typeid(CArea), Enabled::Always, Text::None},
+    {L"MPicture", true, true, typeid(MPicture), Enabled::Given, Text::None},
+    {L"CPhotoFrame", true, true, typeid(CPhotoFrame), Enabled::Given, Text::None},
+    {L"CSliderPicture", true, true, typeid(CSliderPicture), Enabled::Given, Text::None},
+    {L"CGifPicture", true, true, typeid(CGifPicture), Enabled::Given, Text::None},
+    {L"MProgress", true, true, typeid(MProgress), Enabled::Given, Text::None},
+    {L"MSlider", true, true, typeid(MSlider), Enabled::Given, Text::None},
     {L"MButton", true, true, typeid(MButton), Enabled::Given, Text::Title},
     {L"CImageButton", true, true, typeid(CImageButton), Enabled::Given, Text::Title},
+    {L"CTextButton", true, true, typeid(CTextButton), Enabled::Given, Text::Title},
+    {L"CCheckButton", true, true, typeid(CCheckButton), Enabled::Given, Text::Title},
+    {L"CRadioButton", true, true, typeid(CRadioButton), Enabled::Given, Text::Title},
+    {L"CColorButton", true, true, typeid(CColorButton), Enabled::Given, Text::None},
     {L"MSpinButton", true, true, typeid(MSpinButton), Enabled::Ignored, Text::None},
     {L"CSpinButton", true, true, typeid(CSpinButton), Enabled::Ignored, Text::None},
+    {L"CSwitchButton", true, true, typeid(CSwitchButton), Enabled::Given, Text::None},
+    {L"CIconButton", true, true, typeid(CIconButton), Enabled::Given, Text::Title},
+    {L"CTimerButton", true, true, typeid(CTimerButton), Enabled::Given, Text::Title},
+    {L"CHelpButton", true, true, typeid(CHelpButton), Enabled::Given, Text::Title},
     {L"MRichEdit", true, true, typeid(MRichEdit), Enabled::Ignored, Text::Tip},
     {L"MEditEx", true, true, typeid(MEditEx), Enabled::Ignored, Text::Tip},
     {L"MPalette", true, true, typeid(MPalette), Enabled::Ignored, Text::None},
     {L"CColorPalette", true, true, typeid(CColorPalette), Enabled::Ignored, Text::None},
     {L"CColorSelect", true, true, typeid(CColorSelect), Enabled::Ignored, Text::None},
     {L"CirclePalette", true, true, typeid(CirclePalette), Enabled::Always, Text::None},
+    {L"UpgradeButton", true, false, typeid(UpgradeButton), Enabled::Always, Text::Title},
+    {L"DownloadButton", true, false, typeid(DownloadButton), Enabled::Always, Text::Title},
 };
 
 // Names that make nothing: other cases, names of no class, and the names of
 // classes that are not part of the library yet.
 const wchar_t* const kNothing[] = {
     L"mrichedit", L"MPALETTE", L"CArea ", L"NoSuchControl", L"CLogonEdit",
-    L"MText", L"MPicture", L"CPhotoFrame", L"CSliderPicture", L"CGifPicture", L"MProgress", L"MSlider",
-    L"MLevelCtrl", L"CTextButton", L"CCheckButton", L"CRadioButton", L"CColorButton", L"CSwitchButton",
-    L"CIconButton", L"CTimerButton", L"CHelpButton", L"MEdit", L"MComboBox", L"MTabCtrl", L"MTabLayout",
+    L"MText", L"MLevelCtrl", L"MEdit", L"MComboBox", L"MTabCtrl", L"MTabLayout",
     L"MListBox", L"CComboBoxList", L"MenuItem", L"KeyboardCtrl", L"KeyFuncControl", L"DListBox", L"CRecordList",
-    L"CDeviceCtrl", L"UpgradeButton", L"DownloadButton", L"DPIControl", L"MouseKeyCtrl", L"MouseCtrl", L"MouseLight",
+    L"CDeviceCtrl", L"DPIControl", L"MouseKeyCtrl", L"MouseCtrl", L"MouseLight",
 };
 
 bool Contains(const std::vector<MControl*>& list, const MControl* c)
