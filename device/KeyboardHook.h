@@ -34,7 +34,9 @@ public:
     void DeleteSubscribers();
     // Sends the event to each live, enabled subscriber in turn; 1 as soon as one
     // of them answers non-zero (the key is swallowed), else 0. lParam points to
-    // the hook's KBDLLHOOKSTRUCT.
+    // the hook's KBDLLHOOKSTRUCT. A subscriber may change the list or delete
+    // the dispatcher while it handles the event: the delivery then ends with
+    // that subscriber's answer.
     int Dispatch(WPARAM wParam, LPARAM lParam);
 
     bool IsInstalled() const { return m_installed; }
@@ -51,8 +53,16 @@ private:
         UINT message;
     };
 
+    // One running Dispatch; a handler that pumps messages may start another
+    // inside it, so they form a chain through `outer`.
+    struct Delivery {
+        bool dispatcherGone;
+        Delivery* outer;
+    };
+
     bool m_installed = false;
     std::vector<Subscriber> m_subscribers;
+    Delivery* m_delivery = nullptr;  // the innermost running delivery; the destructor marks them all
 };
 
 // The hook procedure: swallows the key when the dispatcher that installed the
