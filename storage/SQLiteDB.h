@@ -46,6 +46,10 @@ public:
     // without a connection.
     int Changes() const;
 
+    // True while the connection is inside a transaction (BEGIN, or a
+    // savepoint outside one); false without a connection.
+    bool InTransaction() const;
+
     bool IsOpen() const { return m_db != nullptr; }
 
 private:

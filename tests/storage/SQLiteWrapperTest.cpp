@@ -261,6 +261,35 @@ TEST_F(SQLiteWrapper, TransactionHoldsRowsBackUntilItEnds)
     EXPECT_EQ(3, CountRows(reader, "t"));
 }
 
+TEST_F(SQLiteWrapper, ScopeInsideATransactionIsASavepointOfIt)
+{
+    std::string path = MakeFile(L"nested.db");
+    SQLiteDB db, reader;
+    ASSERT_TRUE(db.Open(path.c_str(), "", kOpenExisting));
+    ASSERT_TRUE(reader.Open(path.c_str(), "", kOpenExisting));
+    {
+        SQLiteAutoTransaction outer(&db);
+        ASSERT_TRUE(outer.IsStarted());
+        ASSERT_EQ(SQLITE_OK, db.Exec("INSERT INTO t VALUES (1, 'outer')"));
+        {
+            SQLiteAutoTransaction inner(&db);
+            EXPECT_TRUE(inner.IsStarted());
+            ASSERT_EQ(SQLITE_OK, db.Exec("INSERT INTO t VALUES (2, 'undone')"));
+            EXPECT_TRUE(inner.Rollback());
+        }
+        {
+            SQLiteAutoTransaction inner(&db);
+            ASSERT_EQ(SQLITE_OK, db.Exec("INSERT INTO t VALUES (3, 'kept')"));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(db.InTransaction()) << "an inner scope ended the outer transaction";
+        EXPECT_EQ(0, CountRows(reader, "t"));
+        EXPECT_EQ(2, CountRows(db, "t"));
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(2, CountRows(reader, "t"));
+}
+
 TEST(Utf8Conversion, RoundTripsEveryPlane)
 {
     struct Case { const wchar_t* wide; const char* utf8; };
