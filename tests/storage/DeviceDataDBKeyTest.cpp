@@ -68,6 +68,36 @@ TEST_F(DeviceDataDBTest, StoringABindingReplacesTheKeysRow)
     }
 }
 
+// A new assignment that cannot be stored leaves the old one in place: the
+// delete and the insert are one transaction.
+TEST_F(DeviceDataDBTest, AFailedInsertKeepsTheOldBinding)
+{
+    struct Case { const char* table; int (DeviceDataDB::*set)(const KeyMacroRow&); };
+    const Case cases[] = {
+        {"t_key_macro_data", &DeviceDataDB::SetKeyBinding},
+        {"t_mousekey_macro_data", &DeviceDataDB::SetMouseKeyBinding},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const int old = (m_db.*c.set)(Binding(1, 0, 4, 2, 0x05));
+        ASSERT_GT(old, 0);
+        PoisonInserts(c.table, "macro_value", 0x06);
+
+        EXPECT_EQ(0, (m_db.*c.set)(Binding(1, 0, 4, 2, 0x06)));
+        const std::string sql = std::string("SELECT key_id, macro_value FROM ") + c.table + " WHERE key_code = 4";
+        SQLiteStatement st;
+        ASSERT_EQ(0, m_db.m_db.Prepare(&st, sql.c_str(), -1));
+        ASSERT_EQ(100, st.Step()) << "the old assignment was lost";
+        EXPECT_EQ(old, st.ColumnInt(0));
+        EXPECT_EQ(0x05, st.ColumnInt(1));
+        EXPECT_NE(100, st.Step());
+
+        // A deliberate clear still clears.
+        EXPECT_EQ(0, (m_db.*c.set)(Binding(1, 0, 4, 2, 0, 0)));
+        EXPECT_EQ(0, QueryInt((std::string("SELECT count(*) FROM ") + c.table).c_str()));
+    }
+}
+
 TEST_F(DeviceDataDBTest, KeyCodeZeroIsRefusedOnTheKeyboardOnly)
 {
     ASSERT_EQ(0, Exec("INSERT INTO t_key_macro_data(profile, fn_layer, key_code, macro_value) VALUES (1, 0, 0, 9)"));
