@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "AppFolders.h"
 #include "Utf8Conversion.h"
 
 namespace {
@@ -29,6 +30,12 @@ SQLiteFileDB::~SQLiteFileDB()
 
 bool SQLiteFileDB::OpenFile(const wchar_t* folder, const wchar_t* file, bool completeSchema)
 {
+    // A file is never opened relative to the working directory: without its
+    // folder the program goes on without saving.
+    if (!IsAbsolutePath(folder)) {
+        m_opened = false;
+        return false;
+    }
     CString path(folder);
     path += file;
     m_path = WideToUtf8(path);

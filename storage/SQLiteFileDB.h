@@ -38,7 +38,8 @@ protected:
     // Closes the connection when m_opened is set.
     ~SQLiteFileDB();
 
-    // Opens folder + file (a path below the folder), creating the file with
+    // Opens folder + file (a path below the folder; an empty or relative
+    // folder opens nothing and answers false), creating the file with
     // its schema when it is missing. A connection already open is kept,
     // whatever file it is on. With `completeSchema` an existing file also
     // gets the tables it lacks, and one the engine cannot use is closed
