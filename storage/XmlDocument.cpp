@@ -155,9 +155,26 @@ XmlDocument::~XmlDocument() = default;
 
 const ElementEntry* XmlDocument::GetEntry(int index) const
 {
-    if (index < 0 || index >= m_nextFreeEntry || index >= m_table->Capacity())
+    if (index != 0 && !IsLiveElement(index))
+        return nullptr;
+    if (m_table->Capacity() == 0)
         return nullptr;
     return &(*m_table)[index];
+}
+
+bool XmlDocument::IsLiveElement(int entry) const
+{
+    return entry > 0 && entry < m_nextFreeEntry && entry < m_table->Capacity() &&
+           !(*m_table)[entry].Has(ElementEntry::kRemoved);
+}
+
+void XmlDocument::MarkRemoved(int first)
+{
+    PositionTable& t = *m_table;
+    for (int c = first; c; c = t[c].nextSibling) {
+        t[c].Set(ElementEntry::kRemoved);
+        MarkRemoved(t[c].firstChild);
+    }
 }
 
 void XmlDocument::Record(const XmlResultEvent& event)
@@ -723,7 +740,9 @@ bool XmlDocument::AddElement(const wchar_t* name, const wchar_t* text, int optio
         replaceLength = to - from;
         newStart = from;
         replaceContent = true;
-        // The old content leaves the tree; its entries stay unused.
+        // The old content leaves the tree; its entries stay unused and are
+        // refused from now on.
+        MarkRemoved(t[P].firstChild);
         t[P].firstChild = 0;
     } else {
         insert = element;
@@ -777,7 +796,7 @@ bool XmlDocument::SetAttributeAt(int entry, const wchar_t* name, const wchar_t* 
 {
     if (m_flags & kPiecewiseRead)
         return false;
-    if (entry <= 0 || m_nodeKind != kNodeElement || entry >= m_nextFreeEntry || !name)
+    if (!IsLiveElement(entry) || m_nodeKind != kNodeElement || !name)
         return false;
     PositionTable& t = *m_table;
     ElementEntry& e = t[entry];

@@ -91,6 +91,8 @@ public:
     int GetParentPosition() const { return m_parentPosition; }
     int GetCurrentPosition() const { return m_currentPosition; }
     // Entries 1 .. GetEntryCount() - 1 are elements; entry 0 is the document.
+    // Replacing an element's content takes its old elements out: their
+    // entries are no longer answered (null) nor edited.
     int GetEntryCount() const { return m_nextFreeEntry; }
     const ElementEntry* GetEntry(int index) const;
 
@@ -102,6 +104,10 @@ private:
     struct ParseState;  // the open elements of a running Parse
 
     void Record(const XmlResultEvent& event);
+    bool IsLiveElement(int entry) const;
+    // Marks the elements from `first` on, with everything inside them, as
+    // taken out of the document.
+    void MarkRemoved(int first);
     bool NewEntry(int& index);
     void LinkLast(int parent, int entry);
     int FindOpen(ParseState& state, int nameStart, int nameLength) const;
