@@ -261,4 +261,19 @@ TEST_F(KeyboardDlgRemapTest, WithoutTheVirtualDeviceActionsSendNothingAndMacrosS
     EXPECT_TRUE(SimClockTakeWaits().empty());
 }
 
+// A virtual device that stops taking reports must not hold up the program:
+// a key action stuck in a write ends by itself, and reloading the table and
+// stopping the monitor still return.
+TEST_F(KeyboardDlgRemapTest, AStalledVirtualDeviceHoldsUpNoThread)
+{
+    settings.Assign(0x04, 2, 0x05);
+    StartAndLoad();
+    VirtualHidSim::StallWrites(true);
+    FilterDriverSim::InjectKeyEvent(0x04, 0, true);  // the monitor thread writes, and stalls
+    ExpectFinishes("the table reload", [&] { dlg.LoadRemapTable(); });
+    ExpectFinishes("the monitor's stop", [&] { dlg.m_keyMonitor.Stop(); });
+    VirtualHidSim::StallWrites(false);
+    EXPECT_FALSE(dlg.m_keyMonitor.IsRunning());
+}
+
 }  // namespace
