@@ -12,6 +12,7 @@
 // the remap methods need none.
 
 #include <list>
+#include <map>
 
 #include "CThreadBasic.h"
 #include "CritSection.h"
@@ -52,12 +53,14 @@ public:
     // Releases the virtual device's inputs, registers OnFilterKeyEvent with
     // the key monitor and opens the filter driver. Returns 1.
     int StartKeyRemapping();
-    // Rebuilds the remap map and the driver's table from the key rows of
-    // m_profileId and m_fnLayer, with the monitor stopped in between; the
-    // monitor thread runs again only when there are rows.
+    // Stops the monitor, releases every input of the virtual device, and
+    // rebuilds the remap map and the driver's table from the key rows of
+    // m_profileId and m_fnLayer; the monitor thread runs again only when
+    // there are rows.
     void LoadRemapTable();
-    // The key monitor's proxy (its thread): runs the assignment of the key,
-    // if it has one. Always 0; the event byte is not used.
+    // The key monitor's proxy (its thread): a press runs the assignment of
+    // the key, if it has one; a release runs the assignment that pressed the
+    // key, if it is still held. Always 0; the event byte is not used.
     int OnFilterKeyEvent(int eventByte, int keyCode, bool pressed);
     // Key, mouse button and shortcut assignments go to the virtual device at
     // once; a macro assignment's press records the macro and queues job 11.
@@ -73,4 +76,8 @@ public:
     bool m_remapActive;              // the pages reload the remap table instead of job 6; never set
     int m_playMacroId;               // macro that job 11 plays
     RemapMap m_remapActions;         // key code -> assignment, rebuilt by LoadRemapTable
+    // Keys pressed through the remap and not yet released, with the
+    // assignment that pressed them; the monitor thread's, and LoadRemapTable's
+    // while the monitor is stopped.
+    std::map<int, KeyMacroRow> m_pressedKeys;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,70 @@ TEST_F(KeyboardDlgRemapTest, AStalledVirtualDeviceHoldsUpNoThread)
     ExpectFinishes("the monitor's stop", [&] { dlg.m_keyMonitor.Stop(); });
     VirtualHidSim::StallWrites(false);
     EXPECT_FALSE(dlg.m_keyMonitor.IsRunning());
+}
+
+// A press that arrives while the table reloads must not stay held: here it
+// comes while the reload releases the virtual device's inputs, with the
+// monitor still waiting for a key.
+TEST_F(KeyboardDlgRemapTest, AKeyPressedDuringAReloadIsNotLeftHeld)
+{
+    settings.Assign(0x04, 2, 0x05);
+    // Registered before the window's proxy: it tells when the monitor thread
+    // has the event in hand.
+    struct Witness {
+        std::atomic<int> events{0};
+        int OnKey(int, int, bool)
+        {
+            ++events;
+            return 0;
+        }
+    } witness;
+    dlg.m_keyMonitor.AddProxy(&witness, &Witness::OnKey);
+    StartAndLoad();
+    ASSERT_TRUE(VHidev::Instance().Open());  // as a remap action leaves it
+
+    bool injected = false;
+    VirtualHidSim::SetWriteHook([&](const VirtualHidSim::Report& report) {
+        if (injected || report.bytes[1] != 4 || FilterDriverSim::PendingKeyRequests() == 0)
+            return;
+        injected = true;
+        FilterDriverSim::InjectKeyEvent(0x04, 0, true);
+        WaitFor([&] { return witness.events > 0; }, 2000);
+    });
+    dlg.LoadRemapTable();
+    VirtualHidSim::SetWriteHook(nullptr);
+    ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
+    dlg.m_keyMonitor.Stop();  // the witness goes before the window
+
+    std::string lastKeyboard;
+    for (const std::string& report : VirtualHidSim::ReportTexts()) {
+        if (report.rfind("05 01", 0) == 0)
+            lastKeyboard = report;
+    }
+    EXPECT_EQ(lastKeyboard, "05 01") << "a key stayed held after the reload";
+}
+
+// A key held across a reload is released through what pressed it: the reload
+// released it already, so its release must not clear the usage that its new
+// assignment shares with a key held now.
+TEST_F(KeyboardDlgRemapTest, AKeyHeldAcrossAReloadIsNotReleasedThroughItsNewAssignment)
+{
+    settings.Assign(0x04, 2, 0x05);
+    settings.Assign(0x06, 2, 0x07);
+    StartAndLoad();
+    Key(0x04, true);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), (Texts{KeyboardReport({0x05})}));
+
+    settings.Assign(0x04, 2, 0x07);
+    VirtualHidSim::ClearReports();
+    dlg.LoadRemapTable();
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), kReleaseAll);
+    Key(0x06, true);
+    VirtualHidSim::ClearReports();
+    Key(0x04, false);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), Texts{}) << "the other key's usage was released";
+    Key(0x06, false);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), (Texts{"05 01"}));
 }
 
 }  // namespace
