@@ -11,6 +11,7 @@
 // The object can be made and used without its window: the device jobs and
 // the remap methods need none.
 
+#include <atomic>
 #include <list>
 #include <map>
 
@@ -32,8 +33,8 @@ class KeyboardDlg : public MDialog, public KeyboardDef, public CThreadBasic
 {
 public:
     KeyboardDlg();
-    // Stops the key monitor before the members its proxy reads go, and closes
-    // the settings database when it is open.
+    // Ends a macro playback, stops the key monitor before the members its
+    // proxy reads go, and closes the settings database when it is open.
     ~KeyboardDlg() override;
 
     // ---- worker jobs ----
@@ -48,6 +49,10 @@ public:
     // the key rows of m_profileId and m_fnLayer and sent to m_deviceIndex.
     void SendKeyTable();
     void SendMacros();
+
+    // Ends the macro playback that job 11 runs now, before its next step,
+    // with every input released; a job 11 that starts later plays.
+    void StopMacroPlayback();
 
     // ---- software key remap ----
     // Releases the virtual device's inputs, registers OnFilterKeyEvent with
@@ -75,6 +80,7 @@ public:
     HidUsbFilter::KeyMonitor m_keyMonitor;
     bool m_remapActive;              // the pages reload the remap table instead of job 6; never set
     int m_playMacroId;               // macro that job 11 plays
+    std::atomic<bool> m_stopPlayback;  // set by StopMacroPlayback, cleared when job 11 starts
     RemapMap m_remapActions;         // key code -> assignment, rebuilt by LoadRemapTable
     // Keys pressed through the remap and not yet released, with the
     // assignment that pressed them; the monitor thread's, and LoadRemapTable's

@@ -48,7 +48,7 @@ int PlayCount(int macroId)
     int playTimes = 1;
     if (!GetDeviceDataDB()->GetMacroPlayTimes(macroId, playTimes))
         playTimes = 1;
-    return std::clamp(playTimes, 1, 255);
+    return std::clamp(playTimes, 1, kMacroMaxPlayCount);
 }
 
 void WriteHeader(MacroSlot slot, int keyCode, int playCount)

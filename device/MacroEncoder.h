@@ -29,6 +29,11 @@ constexpr int MACRO_STAGING_BYTES = MACRO_SLOT_BYTES * MACRO_TABLE_SLOTS;  // 76
 constexpr int MACRO_TABLE_BLOCKS = 16;
 using MacroTableBlocks = std::array<unsigned char, 64 * MACRO_TABLE_BLOCKS>;
 
+// What one delay byte and the play count byte of a slot can hold; macros
+// played on the virtual device keep to the same ranges.
+constexpr int kMacroMaxPlayCount = 255;
+constexpr int kMacroMaxDelayMs = 255;
+
 // Macro types of KeyMacroRow::macro_type that the device tables tell apart;
 // every other type is a plain key assignment.
 enum : int {

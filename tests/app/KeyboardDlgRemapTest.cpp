@@ -241,6 +241,27 @@ TEST_F(KeyboardDlgRemapTest, AMacroKeyQueuesJobElevenWhichPlaysTheMacro)
     EXPECT_EQ(SimClockTakeWaits(), (Waits{5, 6}));
 }
 
+// The window can end a long playback; the next job 11 plays again.
+TEST_F(KeyboardDlgRemapTest, StopMacroPlaybackEndsTheRunningJobOnly)
+{
+    const int macro = settings.AddMacro(255, {{2, 'A', 200}, {3, 'A', 200}});
+    settings.Assign(0x3A, 3, macro);
+    StartAndLoad();
+    Key(0x3A, true);
+    VirtualHidSim::SetWriteHook([&](const VirtualHidSim::Report& report) {
+        if (report.bytes[1] == 1 && report.bytes[3] == 0x10)
+            dlg.StopMacroPlayback();
+    });
+    dlg.RunJob(TakeJob());
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), Join({kReleaseAll, {KeyboardReport({0x04})}, kReleaseAll}));
+    EXPECT_EQ(SimClockTakeWaits(), (Waits{200}));
+
+    VirtualHidSim::SetWriteHook(nullptr);
+    Key(0x3A, true);
+    dlg.RunJob(TakeJob());
+    EXPECT_EQ(SimClockTakeWaits().size(), 2u * 255u);
+}
+
 TEST_F(KeyboardDlgRemapTest, WithoutTheVirtualDeviceActionsSendNothingAndMacrosStillQueue)
 {
     const int macro = settings.AddMacro(1, {{2, 'A', 0}});
