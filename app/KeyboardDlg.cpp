@@ -32,10 +32,10 @@ void KeyboardDlg::QueueJob(int code)
 void KeyboardDlg::RunJob(int code)
 {
     switch (code) {
-    case JOB_SEND_KEY_TABLE:
+    case kJobSendKeyTable:
         SendKeyTable();
         break;
-    case JOB_PLAY_MACRO: {
+    case kJobPlayMacro: {
         int macroId = 0;
         {
             // The macro recorded when the job runs, not when it was queued.

@@ -25,8 +25,8 @@
 
 // Worker job codes that this window's own methods run or queue.
 enum : int {
-    JOB_SEND_KEY_TABLE = 6,   // SendKeyTable
-    JOB_PLAY_MACRO = 11,      // PlayMacroOnVirtualDevice(m_playMacroId)
+    kJobSendKeyTable = 6,  // SendKeyTable
+    kJobPlayMacro = 11,    // PlayMacroOnVirtualDevice(m_playMacroId)
 };
 
 class KeyboardDlg : public MDialog, public KeyboardDef, public CThreadBasic
@@ -45,7 +45,7 @@ public:
     void RunJob(int code);
 
     // ---- key table and macro table of a keyboard (job 6) ----
-    // The macro table, KEY_TABLE_PAUSE_MS, then the key table, each read from
+    // The macro table, kKeyTablePauseMs, then the key table, each read from
     // the key rows of m_profileId and m_fnLayer and sent to m_deviceIndex.
     void SendKeyTable();
     void SendMacros();

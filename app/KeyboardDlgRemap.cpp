@@ -60,5 +60,5 @@ void KeyboardDlg::ExecuteRemapAction(const KeyMacroRow& row, bool pressed)
     // The worker reads the id when job 11 runs; both change under the lock.
     CritSectionGuard guard(&m_jobLock);
     m_playMacroId = macroId;
-    QueueJob(JOB_PLAY_MACRO);
+    QueueJob(kJobPlayMacro);
 }

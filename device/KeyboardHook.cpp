@@ -39,10 +39,10 @@ int KeyboardHookDispatcher::Subscribe(HWND window)
     m_installed = g_hook != nullptr;
 
     for (const Subscriber& s : m_subscribers) {
-        if (s.window == window && s.enabled == 1 && s.message == KEYBOARD_HOOK_MESSAGE)
+        if (s.window == window && s.enabled == 1 && s.message == kKeyboardHookMessage)
             return 1;
     }
-    m_subscribers.push_back(Subscriber{window, 1, KEYBOARD_HOOK_MESSAGE});
+    m_subscribers.push_back(Subscriber{window, 1, kKeyboardHookMessage});
     return 1;
 }
 

@@ -5,7 +5,7 @@
 //
 // The hook runs on the thread that subscribed (the UI thread), which must run a
 // message loop. Each event is sent to the subscribers as message
-// KEYBOARD_HOOK_MESSAGE, wParam the keyboard message (WM_KEYDOWN, WM_KEYUP,
+// kKeyboardHookMessage, wParam the keyboard message (WM_KEYDOWN, WM_KEYUP,
 // WM_SYSKEYDOWN, WM_SYSKEYUP), lParam a copy of the hook's KBDLLHOOKSTRUCT. Any
 // process can send a window that message number, so a receiver never reads
 // lParam itself: it asks GetDeliveredEvent, which answers the record only
@@ -16,7 +16,7 @@
 
 #include <vector>
 
-constexpr UINT KEYBOARD_HOOK_MESSAGE = 1654;
+constexpr UINT kKeyboardHookMessage = 1654;
 
 class KeyboardHookDispatcher {
 public:
@@ -42,7 +42,7 @@ public:
     bool IsInstalled() const { return m_installed; }
     size_t SubscriberCount() const { return m_subscribers.size(); }
 
-    // The event record of a KEYBOARD_HOOK_MESSAGE with this lParam when it is
+    // The event record of a kKeyboardHookMessage with this lParam when it is
     // the dispatcher's own delivery on the calling thread; null otherwise.
     static const KBDLLHOOKSTRUCT* GetDeliveredEvent(LPARAM lParam);
 

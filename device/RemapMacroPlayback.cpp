@@ -34,7 +34,7 @@ int PlayMacroOnVirtualDevice(DeviceDataDB& db, int macroId, const std::atomic<bo
                 break;
             const unsigned int virtualKey = static_cast<unsigned int>(step->value);
             const int usage = VirtualKeyToUsage(virtualKey);
-            device.SetInput(VHidev::kPageKeyboard, usage, step->type == MACRO_STEP_KEY_DOWN);
+            device.SetInput(VHidev::kPageKeyboard, usage, step->type == kMacroStepKeyDown);
             DeviceSleep(static_cast<unsigned int>(std::clamp(step->delay_time, kMinStepMs, kMacroMaxDelayMs)));
             ++played;
         }

@@ -127,7 +127,7 @@ TEST_F(KeyboardDlgKeyTableTest, AProfileWithKeysMacrosAndShortcuts)
     settings.Assign(0x06, 2, 0x07, 1);    // another profile
     settings.Assign(0x07, 3, macro, 2, 1);  // another Fn layer
 
-    dlg.RunJob(JOB_SEND_KEY_TABLE);
+    dlg.RunJob(kJobSendKeyTable);
 
     const std::vector<Bytes> slots = {
         {0, 0, 0x04, 0xFF, 0x0E, 0x00, 0x28, 30, 0x28, 0xC8, 0x0E, 0x80},  // play count 300 sent as 255

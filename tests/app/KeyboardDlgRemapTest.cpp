@@ -219,7 +219,7 @@ TEST_F(KeyboardDlgRemapTest, AMacroKeyQueuesJobElevenWhichPlaysTheMacro)
 
     Key(0x3A, true);
     Key(0x3A, false);
-    EXPECT_EQ(Jobs(), (std::vector<int>{JOB_PLAY_MACRO}));
+    EXPECT_EQ(Jobs(), (std::vector<int>{kJobPlayMacro}));
     EXPECT_EQ(dlg.m_playMacroId, macroA);
     EXPECT_TRUE(VirtualHidSim::ReportTexts().empty());  // the key itself sends nothing
 
@@ -232,7 +232,7 @@ TEST_F(KeyboardDlgRemapTest, AMacroKeyQueuesJobElevenWhichPlaysTheMacro)
     // recorded last.
     Key(0x3A, true);
     Key(0x3B, true);
-    EXPECT_EQ(Jobs(), (std::vector<int>{JOB_PLAY_MACRO, JOB_PLAY_MACRO}));
+    EXPECT_EQ(Jobs(), (std::vector<int>{kJobPlayMacro, kJobPlayMacro}));
     EXPECT_EQ(dlg.m_playMacroId, macroB);
     VirtualHidSim::ClearReports();
     dlg.RunJob(TakeJob());
@@ -277,7 +277,7 @@ TEST_F(KeyboardDlgRemapTest, WithoutTheVirtualDeviceActionsSendNothingAndMacrosS
     }
     EXPECT_TRUE(VirtualHidSim::Reports().empty());
     EXPECT_EQ(VirtualHidSim::FailedWrites(), 0);
-    EXPECT_EQ(Jobs(), (std::vector<int>{JOB_PLAY_MACRO}));
+    EXPECT_EQ(Jobs(), (std::vector<int>{kJobPlayMacro}));
     dlg.RunJob(TakeJob());  // stops at its own open
     EXPECT_TRUE(VirtualHidSim::Reports().empty());
     EXPECT_TRUE(SimClockTakeWaits().empty());

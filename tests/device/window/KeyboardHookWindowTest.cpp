@@ -36,7 +36,7 @@ public:
     void SetAnswer(LRESULT answer) { m_answer = answer; }
 
     std::vector<HookEvent> delivered;  // hook events, as GetDeliveredEvent gave them
-    int forged = 0;                    // KEYBOARD_HOOK_MESSAGE with no delivery behind it
+    int forged = 0;                    // kKeyboardHookMessage with no delivery behind it
     std::vector<WPARAM> keyUps;        // virtual keys of WM_KEYUP that reached the window
     std::vector<WPARAM> keyDowns;
     std::function<void()> onDelivery;  // run inside the delivery, after it is recorded
@@ -44,7 +44,7 @@ public:
 private:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     {
-        if (message == KEYBOARD_HOOK_MESSAGE) {
+        if (message == kKeyboardHookMessage) {
             const KBDLLHOOKSTRUCT* event = KeyboardHookDispatcher::GetDeliveredEvent(lParam);
             if (!event) {
                 ++forged;
@@ -251,7 +251,7 @@ TEST(WindowKeyboardHook, TheMessageWithoutADeliveryCarriesNoEvent)
     dispatcher.Subscribe(sub.Handle());
     KBDLLHOOKSTRUCT fake = {};
     fake.vkCode = 'Q';
-    EXPECT_EQ(SendMessageW(sub.Handle(), KEYBOARD_HOOK_MESSAGE, WM_KEYDOWN, reinterpret_cast<LPARAM>(&fake)), 0);
+    EXPECT_EQ(SendMessageW(sub.Handle(), kKeyboardHookMessage, WM_KEYDOWN, reinterpret_cast<LPARAM>(&fake)), 0);
     EXPECT_EQ(sub.forged, 1);
     EXPECT_TRUE(sub.delivered.empty());
     EXPECT_EQ(KeyboardHookDispatcher::GetDeliveredEvent(reinterpret_cast<LPARAM>(&fake)), nullptr);
