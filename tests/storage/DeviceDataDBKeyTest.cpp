@@ -18,6 +18,14 @@ KeyMacroRow Binding(int profile, int fn_layer, int key_code, int macro_type, int
     return row;
 }
 
+// The keyboard's and the mouse's assignment tables, with the operation that
+// stores into each.
+struct BindingTable { const char* table; int (DeviceDataDB::*set)(const KeyMacroRow&); };
+const BindingTable kBindingTables[] = {
+    {"t_key_macro_data", &DeviceDataDB::SetKeyBinding},
+    {"t_mousekey_macro_data", &DeviceDataDB::SetMouseKeyBinding},
+};
+
 TEST_F(DeviceDataDBTest, KeyBindingIsStoredWholeAndReadBack)
 {
     KeyMacroRow stored = Binding(1, 2, 4, 3, 11, 12);
@@ -42,12 +50,7 @@ TEST_F(DeviceDataDBTest, KeyBindingIsStoredWholeAndReadBack)
 
 TEST_F(DeviceDataDBTest, StoringABindingReplacesTheKeysRow)
 {
-    struct Case { const char* table; int (DeviceDataDB::*set)(const KeyMacroRow&); };
-    const Case cases[] = {
-        {"t_key_macro_data", &DeviceDataDB::SetKeyBinding},
-        {"t_mousekey_macro_data", &DeviceDataDB::SetMouseKeyBinding},
-    };
-    for (const Case& c : cases) {
+    for (const BindingTable& c : kBindingTables) {
         SCOPED_TRACE(c.table);
         int first = (m_db.*c.set)(Binding(1, 0, 209, 2, 4));
         int second = (m_db.*c.set)(Binding(1, 0, 209, 5, 208));
@@ -72,12 +75,7 @@ TEST_F(DeviceDataDBTest, StoringABindingReplacesTheKeysRow)
 // delete and the insert are one transaction.
 TEST_F(DeviceDataDBTest, AFailedInsertKeepsTheOldBinding)
 {
-    struct Case { const char* table; int (DeviceDataDB::*set)(const KeyMacroRow&); };
-    const Case cases[] = {
-        {"t_key_macro_data", &DeviceDataDB::SetKeyBinding},
-        {"t_mousekey_macro_data", &DeviceDataDB::SetMouseKeyBinding},
-    };
-    for (const Case& c : cases) {
+    for (const BindingTable& c : kBindingTables) {
         SCOPED_TRACE(c.table);
         const int old = (m_db.*c.set)(Binding(1, 0, 4, 2, 0x05));
         ASSERT_GT(old, 0);
