@@ -20,6 +20,7 @@
 #include "CTimerButton.h"
 #include "CirclePalette.h"
 #include "DownloadButton.h"
+#include "KeyboardCtrl.h"
 #include "MButton.h"
 #include "MEditEx.h"
 #include "MPalette.h"
@@ -96,6 +97,7 @@ const Entry kEntries[] = {
     {L"CColorPalette", true, true, VisibleOnly<CColorPalette>},
     {L"CColorSelect", true, true, VisibleOnly<CColorSelect>},
     {L"CirclePalette", true, true, AlwaysEnabledWithoutTitle<CirclePalette>},
+    {L"KeyboardCtrl", true, true, VisibleOnly<KeyboardCtrl>},
     // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
