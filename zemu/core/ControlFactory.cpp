@@ -20,6 +20,7 @@
 #include "CTimerButton.h"
 #include "CirclePalette.h"
 #include "DownloadButton.h"
+#include "KeyFuncControl.h"
 #include "KeyboardCtrl.h"
 #include "MButton.h"
 #include "MEditEx.h"
@@ -98,6 +99,7 @@ const Entry kEntries[] = {
     {L"CColorSelect", true, true, VisibleOnly<CColorSelect>},
     {L"CirclePalette", true, true, AlwaysEnabledWithoutTitle<CirclePalette>},
     {L"KeyboardCtrl", true, true, VisibleOnly<KeyboardCtrl>},
+    {L"KeyFuncControl", true, false, VisibleOnly<KeyFuncControl>},
     // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
