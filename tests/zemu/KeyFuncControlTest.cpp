@@ -245,7 +245,7 @@ TEST(KeyFuncControl, FunctionCellsShowTheirIconsAndKeyCapsTheirText)
     zemutest::SkinRootFiles icons(kIconLock);
     std::vector<bool> ours;
     for (const Cell& c : kCells)
-        if (*c.icon) ours.push_back(icons.WriteSolid(c.icon, 24, 24, IconColour(c.index)));
+        if (*c.icon) ours.push_back(icons.Write(c.icon, 24, 24, [&](int, int) { return IconColour(c.index); }));
     ASSERT_EQ(ours.size(), static_cast<size_t>(KeyFuncControl::kFunctionCellCount));
 
     Picker p;

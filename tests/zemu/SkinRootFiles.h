@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,17 @@ public:
         return GetFileAttributesW(Path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
 
-    // A width x height PNG of one colour at the name, unless a file is there.
-    // True when the name holds the file written here.
-    bool WriteSolid(const std::wstring& name, int width, int height, DWORD argb)
+    // A width x height PNG at the name whose pixel (x, y) is colourAt(x, y)
+    // (ARGB), unless a file is there. True when the name holds the file
+    // written here.
+    bool Write(const std::wstring& name, int width, int height, const std::function<DWORD(int, int)>& colourAt)
     {
         if (Exists(name)) return false;
         // Another test may remove the skin folders it made meanwhile: make
         // the missing ones again and retry, a bounded number of times.
         for (int attempt = 0; attempt < 50; ++attempt) {
             MakeParents(Path(name));
-            if (WritePng(Path(name), width, height, [argb](int, int) { return argb; })) {
+            if (WritePng(Path(name), width, height, colourAt)) {
                 m_written.push_back(Path(name));
                 return true;
             }
