@@ -3,7 +3,8 @@
 // the right button draws the dotted band and checks the keys it covers. And
 // a stress run: a worker sets colours and light frames while the UI thread
 // paints and the pointer moves and the multimedia tick advances the frames;
-// every paint shows all keys from one frame.
+// every paint shows all keys from one frame. With the standard controls' tip
+// window built in, key tips stand above the key under the pointer.
 
 #include <gtest/gtest.h>
 
@@ -264,3 +265,47 @@ TEST_F(WindowKeyboardCtrl, AWorkerChangingKeysNeverTearsAPaint)
     EXPECT_GE(seen.size(), 3u);
     dialog.DestroyWindow();
 }
+
+// The tip window comes with the standard controls.
+#if __has_include("CKeyboardTips.h")
+TEST_F(WindowKeyboardCtrl, WithKeyTipsOnTheSecondMoveOnAKeyShowsItsTipAboveIt)
+{
+    keyboard->EnableKBTips(true);
+    // A tip is titled with the key's description.
+    keyboard->SetKeyDesc(KeyValue(0, 2), L"E");
+    keyboard->SetTipKey(KeyValue(0, 2), L"Macro", L"Macro 1");
+    keyboard->SetKeyDesc(KeyValue(1, 5), L"N");
+    HWND hwnd = dialog.GetSafeHwnd();
+    auto tipWindow = [] { return FindWindowW(nullptr, L"KeyboardTip Window"); };
+    const CRect key = ClientKey(0, 2);
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(key.left + 5, key.top + 5));
+    EXPECT_EQ(keyboard->GetHoverItem(), Index(0, 2));
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(key.left + 7, key.top + 5));
+    HWND tip = tipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    // 190 x 100, the middle of its bottom edge on the middle of the key's top edge.
+    RECT r = {};
+    GetWindowRect(tip, &r);
+    const POINT anchor = Screen(CPoint((key.left + key.right) / 2, key.top));
+    EXPECT_EQ(r.left, anchor.x - 95);
+    EXPECT_EQ(r.top, anchor.y - 100);
+    EXPECT_EQ(r.right, anchor.x + 95);
+    EXPECT_EQ(r.bottom, anchor.y);
+
+    // Off the key the tip goes; one tip window serves every key.
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(40, 250));
+    EXPECT_FALSE(IsWindowVisible(tip));
+    const CRect other = ClientKey(1, 5);
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(other.left + 5, other.top + 5));
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(other.left + 6, other.top + 5));
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(tipWindow(), tip);
+    GetWindowRect(tip, &r);
+    EXPECT_EQ(r.top, window.top + other.top - 100);
+
+    // The tip window goes with the picture.
+    dialog.DestroyWindow();
+    EXPECT_FALSE(IsWindow(tip));
+}
+#endif
