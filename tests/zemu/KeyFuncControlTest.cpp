@@ -415,6 +415,29 @@ TEST(KeyFuncControl, APressWhereNoCellLiesReportsNone)
     EXPECT_TRUE(p.parent.notes.empty());
 }
 
+TEST(KeyFuncControl, TheItemLockIsFreeWhileTheParentIsNotified)
+{
+    // The parent reads the cells from another thread while it handles the
+    // notification: that thread gets through only while the picker holds no
+    // lock.
+    Picker p;
+    int answered = 0;
+    p.parent.onNote = [&] {
+        HANDLE reader = CreateThread(
+            nullptr, 0,
+            [](void* ctrl) -> DWORD { return static_cast<DWORD>(static_cast<KeyFuncControl*>(ctrl)->GetItemCount()); },
+            &p.ctrl, 0, nullptr);
+        if (WaitForSingleObject(reader, 5000) == WAIT_OBJECT_0)
+            ++answered;
+        else
+            TerminateThread(reader, 0);
+        CloseHandle(reader);
+    };
+    p.Press(CellCentre(kCells[5]));
+    p.Press(CellCentre(kCells[60]));
+    EXPECT_EQ(answered, 2);
+}
+
 TEST(KeyFuncControl, HoverRepaintsAndFunctionCellsOwnTheTooltip)
 {
     Picker p;
