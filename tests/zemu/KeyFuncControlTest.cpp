@@ -172,9 +172,12 @@ CPoint CellCentre(const Cell& c)
     return CPoint(kPicker.left + (c.rect.left + c.rect.right) / 2, kPicker.top + (c.rect.top + c.rect.bottom) / 2);
 }
 
+// The picker loads its icons by their fixed names, so every test that fills
+// one holds the icon names for its whole life.
 struct Picker
 {
     zemutest::GdiplusScope gdiplus;
+    zemutest::SkinRootFiles icons{kIconLock};
     ControlHost parent;
     PaintManager pm;
     KeyFuncControl ctrl{&parent, 66, kPicker, TRUE};
@@ -241,14 +244,12 @@ TEST(KeyFuncControl, TheCellsAreTheFunctionRowAndAFullKeyboard)
 
 TEST(KeyFuncControl, FunctionCellsShowTheirIconsAndKeyCapsTheirText)
 {
-    zemutest::GdiplusScope gdiplus;
-    zemutest::SkinRootFiles icons(kIconLock);
+    Picker p;
     std::vector<bool> ours;
     for (const Cell& c : kCells)
-        if (*c.icon) ours.push_back(icons.Write(c.icon, 24, 24, [&](int, int) { return IconColour(c.index); }));
+        if (*c.icon) ours.push_back(p.icons.Write(c.icon, 24, 24, [&](int, int) { return IconColour(c.index); }));
     ASSERT_EQ(ours.size(), static_cast<size_t>(KeyFuncControl::kFunctionCellCount));
-
-    Picker p;
+    p.ctrl.InitItemInfo();
     ASSERT_NE(p.pm.AddTempFont(L"Open Sans Semibold", 106), nullptr);
     Canvas canvas(kPicker.right + 10, kPicker.bottom + 10, 0xFF000000);
     HDC dc = canvas.dc();
@@ -312,10 +313,8 @@ TEST(KeyFuncControl, CapsTooLongForTheirCellAreDrawnSmallerNotCut)
 
 TEST(KeyFuncControl, AMissingIconLeavesTheCellItsText)
 {
-    zemutest::GdiplusScope gdiplus;
-    zemutest::SkinRootFiles icons(kIconLock);
-    if (icons.Exists(kCells[0].icon)) GTEST_SKIP() << "a skin with the picker's icons lies beside the tests";
     Picker p;
+    if (p.icons.Exists(kCells[0].icon)) GTEST_SKIP() << "a skin with the picker's icons lies beside the tests";
     ASSERT_NE(p.pm.AddTempFont(L"Open Sans Semibold", 106), nullptr);
     Canvas canvas(kPicker.right, 60, 0xFF000000);
     HDC dc = canvas.dc();
