@@ -12,6 +12,7 @@
 #include "ControlHost.h"
 #include "KeyFuncControl.h"
 #include "MPanel.h"
+#include "OtherThread.h"
 #include "PaintManager.h"
 #include "SkinRootFiles.h"
 #include "SkinScratch.h"
@@ -422,15 +423,7 @@ TEST(KeyFuncControl, TheItemLockIsFreeWhileTheParentIsNotified)
     Picker p;
     int answered = 0;
     p.parent.onNote = [&] {
-        HANDLE reader = CreateThread(
-            nullptr, 0,
-            [](void* ctrl) -> DWORD { return static_cast<DWORD>(static_cast<KeyFuncControl*>(ctrl)->GetItemCount()); },
-            &p.ctrl, 0, nullptr);
-        if (WaitForSingleObject(reader, 5000) == WAIT_OBJECT_0)
-            ++answered;
-        else
-            TerminateThread(reader, 0);
-        CloseHandle(reader);
+        if (zemutest::RunsOnAnotherThread([&] { p.ctrl.GetItemCount(); })) ++answered;
     };
     p.Press(CellCentre(kCells[5]));
     p.Press(CellCentre(kCells[60]));

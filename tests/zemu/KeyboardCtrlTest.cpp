@@ -11,6 +11,7 @@
 #include "ControlHost.h"
 #include "KeyboardCtrl.h"
 #include "MPanel.h"
+#include "OtherThread.h"
 #include "PaintManager.h"
 #include "SkinScratch.h"
 #include "ZemuTestCanvas.h"
@@ -311,17 +312,7 @@ TEST(KeyboardCtrl, TheItemLockIsFreeWhileTheParentIsNotified)
     Keyboard k;
     int answered = 0;
     k.parent.onNote = [&] {
-        HANDLE reader = CreateThread(
-            nullptr, 0,
-            [](void* ctrl) -> DWORD {
-                return static_cast<DWORD>(static_cast<KeyboardCtrl*>(ctrl)->GetCheckItemCount());
-            },
-            &k.ctrl, 0, nullptr);
-        if (WaitForSingleObject(reader, 5000) == WAIT_OBJECT_0)
-            ++answered;
-        else
-            TerminateThread(reader, 0);
-        CloseHandle(reader);
+        if (zemutest::RunsOnAnotherThread([&] { k.ctrl.GetCheckItemCount(); })) ++answered;
     };
     k.ctrl.EnableFrameSelect(1);
     k.Click(KeyCentre(1));

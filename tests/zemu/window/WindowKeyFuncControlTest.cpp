@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-#include <commctrl.h>
-
 #include <string>
 #include <vector>
 
@@ -16,11 +13,14 @@
 #include "KeyFuncControl.h"
 #include "MPanel.h"
 #include "TestDialog.h"
+#include "TooltipWindow.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinRootFiles.h"
 
 using zemutest::HostShell;
 using zemutest::TestDialog;
+using zemutest::FindTooltipOf;
+using zemutest::TooltipText;
 
 namespace {
 
@@ -38,41 +38,6 @@ DWORD Ring(int x, int y)
 {
     const int dx = x - 10, dy = y - 10, d = dx * dx + dy * dy;
     return d >= 36 && d <= 64 ? 0xFFF0F0F0 : 0x00000000;
-}
-
-HWND FindTooltipOf(HWND owner)
-{
-    struct Search
-    {
-        HWND owner;
-        HWND found;
-    } search = {owner, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t cls[64] = {};
-            GetClassNameW(w, cls, 64);
-            if (GetWindow(w, GW_OWNER) == s->owner && lstrcmpiW(cls, L"tooltips_class32") == 0) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::wstring TooltipText(HWND tip, HWND owner)
-{
-    wchar_t text[128] = {};
-    TTTOOLINFOW ti = {};
-    ti.cbSize = sizeof(ti);
-    ti.hwnd = owner;
-    ti.uId = 1313;   // the paint manager's one tool
-    ti.lpszText = text;
-    ::SendMessageW(tip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&ti));
-    return text;
 }
 
 } // namespace
