@@ -7,19 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "CKeyboardTips.h"
 #include "MLockGuard.h"
 #include "MRender.h"
 #include "Manager.h"
 #include "PaintManager.h"
 
-// The tip window belongs to the standard controls; a build without it shows
-// no key tips.
-#if __has_include("CKeyboardTips.h")
-#include "CKeyboardTips.h"
-#define ZEMU_KEY_TIPS 1
-#else
-#define ZEMU_KEY_TIPS 0
-#endif
 
 namespace {
 
@@ -52,13 +45,11 @@ KeyboardCtrl::~KeyboardCtrl()
     // The multimedia tick must be done with this control before its lock and
     // data go; the base class would detach it only after they are gone.
     if (m_pManager) m_pManager->DetachControl(this, false);
-#if ZEMU_KEY_TIPS
     if (m_pTips) {
         if (m_pTips->GetSafeHwnd()) m_pTips->DestroyWindow();
         delete m_pTips;
         m_pTips = nullptr;
     }
-#endif
     ClearItem();
     delete m_pPicture;
     delete[] m_pLightData;
@@ -230,7 +221,6 @@ KeyboardCtrl::TipText KeyboardCtrl::TipOf(const KEY_INFO& item) const
 void KeyboardCtrl::SetTips(const TipText& tip, bool show)
 {
     if (!m_bTipsEnabled) return;
-#if ZEMU_KEY_TIPS
     HWND window = m_pManager ? m_pManager->GetPaintWnd() : nullptr;
     if (!m_pTips) {
         m_pTips = new CKeyboardTips();
@@ -246,10 +236,6 @@ void KeyboardCtrl::SetTips(const TipText& tip, bool show)
     if (window) ::ClientToScreen(window, &anchor);
     m_pTips->SetAirBladderMsg(tip.title, tip.line1, tip.line2, anchor);
     m_pTips->ShowWindow(SW_SHOW);
-#else
-    (void)tip;
-    (void)show;
-#endif
 }
 
 // ---- item state ----

@@ -266,8 +266,6 @@ TEST_F(WindowKeyboardCtrl, AWorkerChangingKeysNeverTearsAPaint)
     dialog.DestroyWindow();
 }
 
-// The tip window comes with the standard controls.
-#if __has_include("CKeyboardTips.h")
 TEST_F(WindowKeyboardCtrl, WithKeyTipsOnTheSecondMoveOnAKeyShowsItsTipAboveIt)
 {
     keyboard->EnableKBTips(true);
@@ -308,4 +306,3 @@ TEST_F(WindowKeyboardCtrl, WithKeyTipsOnTheSecondMoveOnAKeyShowsItsTipAboveIt)
     dialog.DestroyWindow();
     EXPECT_FALSE(IsWindow(tip));
 }
-#endif
