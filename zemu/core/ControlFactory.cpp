@@ -5,6 +5,8 @@
 #include "CArea.h"
 #include "CCheckButton.h"
 #include "CColorButton.h"
+#include "CColorPalette.h"
+#include "CColorSelect.h"
 #include "CGifPicture.h"
 #include "CHelpButton.h"
 #include "CIconButton.h"
@@ -12,14 +14,22 @@
 #include "CPhotoFrame.h"
 #include "CRadioButton.h"
 #include "CSliderPicture.h"
+#include "CSpinButton.h"
 #include "CSwitchButton.h"
 #include "CTextButton.h"
 #include "CTimerButton.h"
+#include "CirclePalette.h"
 #include "DownloadButton.h"
+#include "KeyFuncControl.h"
+#include "KeyboardCtrl.h"
 #include "MButton.h"
+#include "MEditEx.h"
+#include "MPalette.h"
 #include "MPicture.h"
 #include "MProgress.h"
+#include "MRichEdit.h"
 #include "MSlider.h"
+#include "MSpinButton.h"
 #include "UpgradeButton.h"
 
 namespace {
@@ -32,8 +42,8 @@ struct Entry
     MControl* (*make)(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled);
 };
 
-// The constructor shapes of the classes: with or without a title, and those
-// that are always made enabled.
+// The constructor shapes of the classes: with or without a title, without an
+// enabled flag, and those that are always made enabled.
 template <class T>
 MControl* WithTitle(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e)
 {
@@ -45,42 +55,52 @@ MControl* WithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOO
     return new T(p, id, r, v, e);
 }
 template <class T>
+MControl* VisibleOnly(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
+{
+    return new T(p, id, r, v);
+}
+template <class T>
 MControl* AlwaysEnabled(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL)
 {
     return new T(p, id, r, t, v, TRUE);
 }
+template <class T>
+MControl* AlwaysEnabledWithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
+{
+    return new T(p, id, r, v, TRUE);
+}
 
-// In the order the names are tested. A class joins the table when it is
-// built; both factories share the entries.
+// In the order the names are tested. A class joins the table at its place
+// when it is built; both factories share the entries.
 const Entry kEntries[] = {
-    {L"CArea", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
-         // An area is always enabled.
-         return new CArea(p, id, r, v, TRUE);
-     }},
+    {L"CArea", true, true, AlwaysEnabledWithoutTitle<CArea>},
     {L"MPicture", true, true, WithoutTitle<MPicture>},
     {L"CPhotoFrame", true, true, WithoutTitle<CPhotoFrame>},
     {L"CSliderPicture", true, true, WithoutTitle<CSliderPicture>},
     {L"CGifPicture", true, true, WithoutTitle<CGifPicture>},
     {L"MProgress", true, true, WithoutTitle<MProgress>},
     {L"MSlider", true, true, WithoutTitle<MSlider>},
-    {L"MButton", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
-         return new MButton(p, id, r, t, v, e);
-     }},
-    {L"CImageButton", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
-         return new CImageButton(p, id, r, t, v, e);
-     }},
+    {L"MButton", true, true, WithTitle<MButton>},
+    {L"CImageButton", true, true, WithTitle<CImageButton>},
     {L"CTextButton", true, true, WithTitle<CTextButton>},
     {L"CCheckButton", true, true, WithTitle<CCheckButton>},
     {L"CRadioButton", true, true, WithTitle<CRadioButton>},
     {L"CColorButton", true, true, WithoutTitle<CColorButton>},
+    {L"MSpinButton", true, true, WithoutTitle<MSpinButton>},
+    {L"CSpinButton", true, true, WithoutTitle<CSpinButton>},
     {L"CSwitchButton", true, true, WithoutTitle<CSwitchButton>},
     {L"CIconButton", true, true, WithTitle<CIconButton>},
     {L"CTimerButton", true, true, WithTitle<CTimerButton>},
     {L"CHelpButton", true, true, WithTitle<CHelpButton>},
-    // Panels only; always enabled.
+    {L"MRichEdit", true, true, WithTitle<MRichEdit>},
+    {L"MEditEx", true, true, WithTitle<MEditEx>},
+    {L"MPalette", true, true, VisibleOnly<MPalette>},
+    {L"CColorPalette", true, true, VisibleOnly<CColorPalette>},
+    {L"CColorSelect", true, true, VisibleOnly<CColorSelect>},
+    {L"CirclePalette", true, true, AlwaysEnabledWithoutTitle<CirclePalette>},
+    {L"KeyboardCtrl", true, true, VisibleOnly<KeyboardCtrl>},
+    {L"KeyFuncControl", true, false, VisibleOnly<KeyFuncControl>},
+    // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
 };
