@@ -1,58 +1,205 @@
+// Life of the main window: construction, window initialisation, the tray
+// icon's set-up, the orderly teardown and destruction.
+
 #include "KeyboardDlg.h"
 
+#include <imm.h>
+
+#include "AppFolders.h"
 #include "DeviceDataDB.h"
-#include "RemapMacroPlayback.h"
+#include "LightLayerDB.h"
+#include "MRender.h"
+#include "Manager.h"
+#include "Product.h"
+#include "VendorReportListener.h"
+#include "WaitDlg.h"
+
+namespace {
+
+constexpr UINT kTrayIconId = 109;
+constexpr UINT kWindowIconId = 107;
+// The timer of the firmware version check; nothing sets it.
+constexpr UINT kFirmwareVersionTimer = 300;
+
+} // namespace
+
+CString GetSkinFolder()
+{
+    return GetAppDirectory() + L"skins\\" + Manager::GetTheme();
+}
+
+CString MakeUniqueName(const wchar_t* base, const std::vector<CString>& taken)
+{
+    // Every name of the list but one is taken at most once, so one of the
+    // first size + 1 numbers is always free.
+    for (int n = 1;; ++n) {
+        CString name;
+        name.Format(L"%s %d", base, n);
+        bool used = false;
+        for (const CString& item : taken) {
+            if (item == name) {
+                used = true;
+                break;
+            }
+        }
+        if (!used)
+            return name;
+    }
+}
 
 KeyboardDlg::KeyboardDlg()
-    : m_deviceIndex(-1), m_profileId(1), m_fnLayer(0), m_remapActive(false), m_playMacroId(0),
-      m_stopPlayback(false)
+    : m_deviceIndex(-1),
+      m_deviceEntryIndex(0),
+      m_deviceConnected(false),
+      m_deviceChangeEvent(0),
+      m_changedDeviceType(0),
+      m_deviceType(0),
+      m_layoutFunction(DeviceLayout::kDefaultFunction),
+      m_rgbKeyboard(false),
+      m_pageId(0),
+      m_profileId(1),
+      m_fnLayer(0),
+      m_keyCode(0),
+      m_mouseKeyCode(0),
+      m_lightMode(0),
+      m_lightFlags(0),
+      m_defaultLightMode(0),
+      m_defaultBrightness(0),
+      m_defaultSpeed(0),
+      m_showSleepTime(false),
+      m_keyColorEdit(false),
+      m_remapActive(false),
+      m_playMacroId(0),
+      m_stopPlayback(false),
+      m_captureMode(0),
+      m_capturedKeyCode(0),
+      m_panelAlpha(20),
+      m_panelColor(0x373737),
+      m_trayIcon{},
+      m_screenWidth(GetSystemMetrics(SM_CXSCREEN)),
+      m_screenHeight(GetSystemMetrics(SM_CYSCREEN)),
+      m_selectedAreaButton(586),
+      m_dataFolder(GetUserDataFolder()),
+      m_deviceNotification(nullptr)
 {
+    m_trayIcon.cbSize = sizeof(m_trayIcon);
 }
 
 KeyboardDlg::~KeyboardDlg()
 {
+    // Nothing may call into the object any more: the worker's Run, the
+    // monitor's proxy and the listeners' posts.
     StopMacroPlayback();
+    StopWorker();
     // The monitor thread reads m_remapActions through this window's proxy, and
     // the map is destroyed before the monitor member: end the thread first.
     m_keyMonitor.Stop();
+    StopVendorListeners(m_listeners);
+    for (VendorReportListener* listener : m_listeners)
+        delete listener;
+    RemoveTrayIcon();
 
     DeviceDataDB* db = GetDeviceDataDB();
+    CritSectionGuard guard(&db->m_lock);
     if (db->m_opened) {
         db->m_db.Close();
         db->m_opened = false;
     }
 }
 
-void KeyboardDlg::QueueJob(int code)
+UINT KeyboardDlg::CreateAndShow()
 {
-    CritSectionGuard guard(&m_jobLock);
-    m_jobs.push_back(code);
+    Create(nullptr, GetProductName(), 0x96000000, 0, CRect(0, 0, kWidth, kHeight));
+    CenterWindow(nullptr);
+    return ShowModal(SW_SHOW);
 }
 
-void KeyboardDlg::RunJob(int code)
+BOOL KeyboardDlg::OnInitDialog()
 {
-    switch (code) {
-    case kJobSendKeyTable:
-        SendKeyTable();
-        break;
-    case kJobPlayMacro: {
-        int macroId = 0;
-        {
-            // The macro recorded when the job runs, not when it was queued.
-            CritSectionGuard guard(&m_jobLock);
-            macroId = m_playMacroId;
-            m_stopPlayback = false;
-        }
-        PlayMacroOnVirtualDevice(macroId, m_stopPlayback);
-        break;
+    MDialog::OnInitDialog();
+    StartKeyRemapping();
+    GetLightLayerDB()->Open(GetAppDirectory());
+    SetupWindowAndTray();
+    SetMTimer(10);
+    if (!IsThreadRunning())
+        StartThread(kWorkerPeriodMs);
+    QueueJob(kJobRefreshOnArrival);
+    return TRUE;
+}
+
+void KeyboardDlg::SetupWindowAndTray()
+{
+    SetPropW(m_hWnd, GetProductName(), reinterpret_cast<HANDLE>(1));
+
+    HICON icon = MRender::LoadIconFromFile(GetSkinFolder() + L"Pelkor.ico");
+    m_trayIcon.hWnd = m_hWnd;
+    m_trayIcon.uID = kTrayIconId;
+    m_trayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_trayIcon.uCallbackMessage = kMsgTrayNotify;
+    m_trayIcon.hIcon = icon;
+    lstrcpynW(m_trayIcon.szTip, GetProductName(), static_cast<int>(std::size(m_trayIcon.szTip)));
+    if (icon && !Shell_NotifyIconW(NIM_ADD, &m_trayIcon)) {
+        // Not shown: the icon handle says so.
+        DestroyIcon(icon);
+        m_trayIcon.hIcon = nullptr;
     }
-    default:
-        break;
+
+    SetIcon(kWindowIconId);
+
+    if (HIMC context = ImmGetContext(m_hWnd)) {
+        ImmSetOpenStatus(context, FALSE);
+        ImmReleaseContext(m_hWnd, context);
     }
+    ImmAssociateContext(m_hWnd, nullptr);
+
+    LoadConfigXml();
+}
+
+void KeyboardDlg::StopWorker()
+{
+    if (!IsThreadRunning())
+        return;
+    m_running = 0;
+    // The worker's job may be sending this thread a message (EnableWindow
+    // does): answer them while waiting, or both would wait for ever.
+    for (;;) {
+        HANDLE done = m_doneEvent;
+        const DWORD wait = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (wait != WAIT_OBJECT_0 + 1)
+            break;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    StopThread(INFINITE);
+}
+
+BOOL KeyboardDlg::DestroyWindow()
+{
+    m_keyMonitor.Stop();
+    if (m_keyMonitor.Device().IsOpen())
+        m_keyMonitor.ClearDriverTable();
+    StopWorker();
+    StopVendorListeners(m_listeners);
+    for (VendorReportListener* listener : m_listeners)
+        delete listener;
+    m_listeners.clear();
+    RemoveTrayIcon();
+    if (m_deviceNotification) {
+        UnregisterDeviceNotification(m_deviceNotification);
+        m_deviceNotification = nullptr;
+    }
+    m_devices.clear();
+    return MWindow::DestroyWindow();
 }
 
 void KeyboardDlg::StopMacroPlayback()
 {
     CritSectionGuard guard(&m_jobLock);
     m_stopPlayback = true;
+}
+
+void KeyboardDlg::OnTimer(UINT id)
+{
+    if (id == kFirmwareVersionTimer)
+        CheckFirmwareVersion();
 }
