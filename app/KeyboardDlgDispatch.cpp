@@ -176,7 +176,7 @@ void KeyboardDlg::OpenWebAddress(const CString& url)
 LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case KEYBOARD_HOOK_MESSAGE:
+    case kKeyboardHookMessage:
         return OnKeyHookEvent(wParam, lParam);
     case WM_DEVICECHANGE:
         return OnDeviceBroadcast(wParam, lParam);
@@ -228,7 +228,7 @@ LRESULT KeyboardDlg::OnKeyHookEvent(WPARAM hookMessage, LPARAM record)
         return 1;
 
     RawInputKey key;
-    key.kind = RAWINPUT_KIND_KEYBOARD;
+    key.kind = kRawInputKindKeyboard;
     key.release = down ? 0 : 1;
     key.code = static_cast<int>(keyCode);
     key.name = CapturedKeyName(keyCode);

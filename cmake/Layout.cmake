@@ -105,7 +105,6 @@ endforeach()
 
 # The tests' program folder: the layout as it ships, with the simulation build.
 if(PELKOR_TESTS)
-  set(PELKOR_SIM_PROGRAM_DIR ${CMAKE_BINARY_DIR}/sim-program)
   add_custom_target(sim_program ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PELKOR_SIM_PROGRAM_DIR}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${PELKOR_SIM_PROGRAM_DIR}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <atomic>
 #include <string>
@@ -29,7 +30,11 @@ public:
         static std::atomic<int> counter{0};
         m_path.Format(L"SOFTWARE\\PelkorTest\\%lu_%d", GetCurrentProcessId(), counter++);
     }
-    ~TestKey() { RegDeleteTreeW(HKEY_CURRENT_USER, m_path); }
+    ~TestKey()
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_path);
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\PelkorTest");  // when no other test's key is left
+    }
     TestKey(const TestKey&) = delete;
     TestKey& operator=(const TestKey&) = delete;
 
@@ -47,6 +52,20 @@ public:
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, m_path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    // Gives everyone every right on the key again, so that it can be removed.
+    void OpenUp() const
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, m_path, 0, WRITE_DAC, &key) != ERROR_SUCCESS)
+            return;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;KA;;;WD)", SDDL_REVISION_1, &descriptor,
+                                                                 nullptr)) {
+            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
+            LocalFree(descriptor);
+        }
         RegCloseKey(key);
     }
     // A value of another type than REG_SZ.
@@ -93,6 +112,35 @@ TEST(ProductRegistry, SettingAValueWithoutTheKeyDoesNothing)
     TestKey key;
     SetRegistryStringAt(key.Path(), L"exit_mode", L"1");
     EXPECT_FALSE(key.Exists());
+}
+
+// A key that grants reading and setting values and nothing else, as a policy
+// may leave the product's key: every routine still does its work.
+TEST(ProductRegistry, AKeyThatGrantsOnlyQueryAndSetStillWorks)
+{
+    TestKey key;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    // KEY_QUERY_VALUE | KEY_SET_VALUE | READ_CONTROL for everyone, nothing else.
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;0x20003;;;WD)", SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
+    HKEY created = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.Path(), 0, nullptr, 0, KEY_SET_VALUE, &attributes, &created,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(created);
+    LocalFree(descriptor);
+    HKEY all = nullptr;
+    const LSTATUS allAccess = RegOpenKeyExW(HKEY_CURRENT_USER, key.Path(), 0, KEY_ALL_ACCESS, &all);
+    if (allAccess == ERROR_SUCCESS)
+        RegCloseKey(all);
+    EXPECT_EQ(allAccess, ERROR_ACCESS_DENIED) << "the system grants more than the key's rights";
+
+    SetRegistryStringAt(key.Path(), L"exit_mode", L"1");
+    EXPECT_EQ(GetRegistryIntAt(key.Path(), L"exit_mode"), 1);
+    WriteLanguageIdAt(key.Path(), 1033);
+    EXPECT_EQ(ReadLanguageIdAt(key.Path()), 1033);
+    key.OpenUp();
 }
 
 TEST(ProductRegistry, TheLanguageIdReadsZeroOnAFirstRun)

@@ -76,15 +76,17 @@ inline std::string KeyboardLayoutText(const char* firmware)
 }
 
 // The window with its device list, configured devices and a settings folder
-// of its own; an empty bus and the virtual clock, again at the end.
+// of its own; an empty bus and the virtual clock, again at the end. Without
+// `makeList` the device list is the one the window's frame makes.
 class MainWindowDevices
 {
 public:
-    MainWindowDevices() : m_data(L"db")
+    explicit MainWindowDevices(bool makeList = true) : m_data(L"db")
     {
         dlg.m_dataFolder = m_data.Path();
-        dlg.m_deviceList =
-            static_cast<CDeviceCtrl*>(dlg.CreateControl(L"CDeviceCtrl", 54, CRect(), nullptr, FALSE, TRUE));
+        if (makeList)
+            dlg.m_deviceList =
+                static_cast<CDeviceCtrl*>(dlg.CreateControl(L"CDeviceCtrl", 54, CRect(), nullptr, FALSE, TRUE));
         HidDeviceManager* manager = GetHidDeviceManager();
         manager->SetReady(true);
         manager->CloseAll();

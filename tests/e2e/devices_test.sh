@@ -1,0 +1,77 @@
+#!/bin/bash
+# Devices come and go while the program runs: a simulated mouse plugged in is
+# shown connected and its tab set opens, choosing it in the device list opens
+# its key page, every tab shows its page, unplugging it goes back to the home
+# page; a keyboard likewise with the keyboard's tab set. Every report that a
+# job sends goes out while the window is disabled.
+#   devices_test.sh <program folder> <e2e_send_message.exe> <shots folder>
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_setup "$1" "$3"
+
+status_title=(425 280 350 38)
+first_row=(425 318 350 38)
+tab_strip=(1 60 60 650)
+page_title=(60 10 180 30)
+page_area=(61 61 1137 657)
+
+# The centre of tab item i of the vertical strip (60 pixels, 1 apart).
+tab() { echo 31 $((60 + $1 * 61 + 30)); }
+
+e2e_start
+home="$(wait_bright home "${status_title[@]}" 0.02)" || fail "no status title"
+home_title="$(region_sum "$home" "${status_title[@]}")"
+
+# ---- a mouse ----
+sim attach 3A6E 6650 mouse
+wait_log '3A6E:6650 attach'
+wait_log '3A6E:6650 output 65 00 07 F9'
+mouse_page="$(wait_bright mouse-key-page "${tab_strip[@]}" 0.01)" || fail "the mouse's tab set did not open"
+ok "a mouse plugged in opens its tab set"
+
+# Back to the home page: the mouse is listed, connected.
+click $(tab 0)
+listed="$(wait_bright home-mouse "${first_row[@]}" 0.01)" || fail "the device list shows no row for the mouse"
+wait_bright home-mouse "${tab_strip[@]}" 0.001 below >/dev/null || fail "the home item left the tab set shown"
+[ "$(region_sum "$listed" "${status_title[@]}")" != "$home_title" ] || fail "the status title still says no device"
+ok "the home page lists the mouse as connected"
+
+# Choosing it opens its key page.
+click 600 337
+wait_bright mouse-chosen "${tab_strip[@]}" 0.01 >/dev/null || fail "choosing the mouse did not open its tab set"
+ok "choosing the mouse in the list opens its key page"
+
+# Every tab shows its page: the page's title and area change.
+previous=""
+for item in 1 2 3 4; do
+    click $(tab "$item")
+    file="$(wait_region_change "mouse-tab-$item" "$previous" "${page_title[@]}")" || fail "mouse tab $item showed no page of its own"
+    previous="$(region_sum "$file" "${page_title[@]}")"
+done
+ok "every mouse tab switches its page"
+
+# Unplugged: the home page, no tab set, no device.
+sim detach 3A6E 6650
+wait_log '3A6E:6650 detach'
+wait_bright mouse-gone "${tab_strip[@]}" 0.001 below >/dev/null || fail "the mouse's tab set stayed after it was unplugged"
+wait_bright mouse-gone "${first_row[@]}" 0.001 below >/dev/null || fail "the gone mouse is still listed"
+ok "unplugging the mouse goes back to the home page"
+
+# ---- a keyboard ----
+sim attach 3A5C 1150 keyboard
+wait_log '3A5C:1150 output 65 00 07 F9'
+wait_bright keyboard-key-page "${tab_strip[@]}" 0.01 >/dev/null || fail "the keyboard's tab set did not open"
+previous=""
+for item in 1 2 3 4; do
+    click $(tab "$item")
+    file="$(wait_region_change "keyboard-tab-$item" "$previous" "${page_title[@]}")" || fail "keyboard tab $item showed no page of its own"
+    previous="$(region_sum "$file" "${page_title[@]}")"
+done
+ok "a keyboard opens its own tab set and every tab switches its page"
+
+# ---- the jobs' reports ----
+sent="$(grep -E ' (feature|output) ' "$E2E_DIR/traffic.log" | wc -l)"
+[ "$sent" -gt 0 ] || fail "no report was sent"
+if grep -E ' (feature|output) ' "$E2E_DIR/traffic.log" | grep -v 'window=off'; then
+    fail "a report went out while the window took input"
+fi
+ok "each of the $sent reports went out with the window disabled"
