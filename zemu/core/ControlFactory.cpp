@@ -5,6 +5,7 @@
 #include "CArea.h"
 #include "CImageButton.h"
 #include "MButton.h"
+#include "MText.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ const Entry kEntries[] = {
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
          // An area is always enabled.
          return new CArea(p, id, r, v, TRUE);
+     }},
+    {L"MText", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL) -> MControl* {
+         return new MText(p, id, r, t, v);
      }},
     {L"MButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
