@@ -3,8 +3,10 @@
 #include <cwchar>
 
 #include "CArea.h"
+#include "CComboBoxList.h"
 #include "CImageButton.h"
 #include "MButton.h"
+#include "MComboBox.h"
 #include "MText.h"
 
 namespace {
@@ -36,6 +38,14 @@ const Entry kEntries[] = {
     {L"CImageButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new CImageButton(p, id, r, t, v, e);
+     }},
+    {L"MComboBox", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e) -> MControl* {
+         return new MComboBox(p, id, r, v, e);
+     }},
+    {L"CComboBoxList", false, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new CComboBoxList(p, id, r, v, TRUE);
      }},
 };
 
