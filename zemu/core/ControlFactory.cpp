@@ -8,6 +8,7 @@
 #include "MButton.h"
 #include "MComboBox.h"
 #include "MText.h"
+#include "MenuItem.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ const Entry kEntries[] = {
     {L"CComboBoxList", false, true,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
          return new CComboBoxList(p, id, r, v, TRUE);
+     }},
+    {L"MenuItem", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL) -> MControl* {
+         return new MenuItem(p, id, r, t, v, TRUE);
      }},
 };
 
