@@ -7,6 +7,7 @@
 #include "CImageButton.h"
 #include "MButton.h"
 #include "MComboBox.h"
+#include "MEdit.h"
 #include "MText.h"
 #include "MenuItem.h"
 
@@ -39,6 +40,10 @@ const Entry kEntries[] = {
     {L"CImageButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new CImageButton(p, id, r, t, v, e);
+     }},
+    {L"MEdit", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
+         return new MEdit(p, id, r, t, v, e);
      }},
     {L"MComboBox", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e) -> MControl* {
