@@ -5,9 +5,11 @@
 #include "CArea.h"
 #include "CComboBoxList.h"
 #include "CImageButton.h"
+#include "DListBox.h"
 #include "MButton.h"
 #include "MComboBox.h"
 #include "MEdit.h"
+#include "MListBox.h"
 #include "MText.h"
 #include "MenuItem.h"
 
@@ -49,6 +51,10 @@ const Entry kEntries[] = {
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e) -> MControl* {
          return new MComboBox(p, id, r, v, e);
      }},
+    {L"MListBox", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new MListBox(p, id, r, v);
+     }},
     {L"CComboBoxList", false, true,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
          return new CComboBoxList(p, id, r, v, TRUE);
@@ -56,6 +62,10 @@ const Entry kEntries[] = {
     {L"MenuItem", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL) -> MControl* {
          return new MenuItem(p, id, r, t, v, TRUE);
+     }},
+    {L"DListBox", true, false,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new DListBox(p, id, r, v);
      }},
 };
 
