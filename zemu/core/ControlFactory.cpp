@@ -10,6 +10,8 @@
 #include "MComboBox.h"
 #include "MEdit.h"
 #include "MListBox.h"
+#include "MTabCtrl.h"
+#include "MTabLayout.h"
 #include "MText.h"
 #include "MenuItem.h"
 
@@ -50,6 +52,14 @@ const Entry kEntries[] = {
     {L"MComboBox", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e) -> MControl* {
          return new MComboBox(p, id, r, v, e);
+     }},
+    {L"MTabCtrl", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e) -> MControl* {
+         return new MTabCtrl(p, id, r, v, e);
+     }},
+    {L"MTabLayout", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new MTabLayout(p, id, r, v);
      }},
     {L"MListBox", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
