@@ -10,6 +10,7 @@
 #include "CColorCombo.h"
 #include "CComboBoxList.h"
 #include "CScrollVertical.h"
+#include "CanvasDraw.h"
 #include "ControlHost.h"
 #include "MComboBox.h"
 #include "PaintManager.h"
@@ -17,16 +18,10 @@
 #include "ZemuTestCanvas.h"
 
 using zemutest::Canvas;
+using zemutest::DrawOn;
 using zemutest::ControlHost;
 
 namespace {
-
-// Draws the control into the canvas.
-void DrawOn(MControl& control, zemutest::Canvas& canvas, CRect clip)
-{
-    HDC dc = canvas.dc();
-    control.Draw(dc, clip);
-}
 
 const Gdiplus::Color kBlack(0xFF000000);
 

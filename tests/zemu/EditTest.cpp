@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
+#include "CanvasDraw.h"
 #include "ControlHost.h"
 #include "MEdit.h"
 #include "PaintManager.h"
@@ -14,29 +14,15 @@
 #include "ZemuTestCanvas.h"
 
 using zemutest::Canvas;
+using zemutest::DrawOn;
 using zemutest::ControlHost;
 
 namespace {
 
-void DrawOn(MControl& control, Canvas& canvas, CRect clip)
-{
-    HDC dc = canvas.dc();
-    control.Draw(dc, clip);
-}
-
 // Bounding box of the pixels whose colour is near `rgb`.
 CRect BoxOf(Canvas& canvas, const CRect& area, DWORD rgb, int tolerance)
 {
-    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (zemutest::SameRgb(canvas.Pixel(x, y), rgb, tolerance)) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
+    return zemutest::BoxWhere(canvas, area, [&](DWORD p) { return zemutest::SameRgb(p, rgb, tolerance); });
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "CScrollVertical.h"
+#include "CanvasDraw.h"
 #include "ControlHost.h"
 #include "DListBox.h"
 #include "MListBox.h"
@@ -17,15 +19,10 @@
 #include "ZemuTestCanvas.h"
 
 using zemutest::Canvas;
+using zemutest::DrawOn;
 using zemutest::ControlHost;
 
 namespace {
-
-void DrawOn(MControl& control, Canvas& canvas)
-{
-    HDC dc = canvas.dc();
-    control.Draw(dc, CRect(0, 0, canvas.width(), canvas.height()));
-}
 
 void Fill(MListBase& list, int count)
 {
@@ -181,60 +178,57 @@ TEST_F(ListDrawing, TheWheelScrollsTenRowStepsAndTheLinesFollow)
 
 TEST_F(ListDrawing, PressesSelectAndRightReleasesReportTheEntryUnderThePointer)
 {
-    DListBox list(&parent, 88, CRect(0, 0, 200, 150), TRUE);
-    list.SetManager(&pm);
-    Fill(list, 3);
-    Canvas canvas(200, 150, 0xFF000000);
-    DrawOn(list, canvas);
-    list.OnControlMouseMove(0, CPoint(100, 40));
-    EXPECT_TRUE(list.OnControlLButtonDown(MK_LBUTTON, CPoint(100, 40)));
-    list.OnControlLButtonUp(0, CPoint(100, 40));
-    EXPECT_EQ(list.GetCurSel(), 1);
-    // Below the last entry: the selection goes and 5 carries -1.
-    list.OnControlMouseMove(0, CPoint(100, 120));
-    EXPECT_EQ(list.GetHoverIndex(), -1);
-    list.OnControlLButtonDown(MK_LBUTTON, CPoint(100, 120));
-    EXPECT_EQ(list.GetCurSel(), 1);
-    list.OnControlRButtonUp(0, CPoint(100, 120));
-    EXPECT_EQ(list.GetCurSel(), -1);
-    list.OnControlMouseMove(0, CPoint(100, 70));
-    list.OnControlRButtonUp(0, CPoint(100, 70));
-    EXPECT_EQ(list.GetCurSel(), 2);
-    ASSERT_EQ(parent.notes.size(), 4u);
-    const std::pair<UINT, WPARAM> expected[] = {{1, 1}, {2, 1}, {5, WPARAM(-1)}, {5, 2}};
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(parent.notes[i].id, 88u);
-        EXPECT_EQ(parent.notes[i].code, expected[i].first);
-        EXPECT_EQ(parent.notes[i].wParam, expected[i].second);
+    using Notes = std::vector<std::pair<UINT, WPARAM>>;
+    struct Case
+    {
+        const char* name;
+        std::function<MListBase*()> make;
+        Notes notes;
+        int selectedAfterPressBelow;
+    } cases[] = {
+        // A press selects only on an entry; any right release inside reports.
+        {"profile list", [&] { return new DListBox(&parent, 88, CRect(0, 0, 200, 150), TRUE); },
+         {{1, 1}, {2, 1}, {5, WPARAM(-1)}, {5, 2}}, 1},
+        // Any press inside selects (none below the entries); releases report nothing
+        // and right releases only on an entry.
+        {"twin", [&] { return new MListBox(&parent, 88, CRect(0, 0, 200, 150), TRUE); },
+         {{1, 1}, {1, WPARAM(-1)}, {5, 2}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent.notes.clear();
+        std::unique_ptr<MListBase> list(c.make());
+        list->SetManager(&pm);
+        Fill(*list, 3);
+        Canvas canvas(200, 150, 0xFF000000);
+        DrawOn(*list, canvas);
+        list->OnControlMouseMove(0, CPoint(100, 40));
+        EXPECT_TRUE(list->OnControlLButtonDown(MK_LBUTTON, CPoint(100, 40)));
+        list->OnControlLButtonUp(0, CPoint(100, 40));
+        EXPECT_EQ(list->GetCurSel(), 1);
+        // Below the last entry.
+        list->OnControlMouseMove(0, CPoint(100, 120));
+        EXPECT_EQ(list->GetHoverIndex(), -1);
+        list->OnControlLButtonDown(MK_LBUTTON, CPoint(100, 120));
+        EXPECT_EQ(list->GetCurSel(), c.selectedAfterPressBelow);
+        list->OnControlRButtonUp(0, CPoint(100, 120));
+        EXPECT_EQ(list->GetCurSel(), -1);
+        list->OnControlMouseMove(0, CPoint(100, 70));
+        list->OnControlRButtonUp(0, CPoint(100, 70));
+        EXPECT_EQ(list->GetCurSel(), 2);
+        Notes seen;
+        for (const auto& n : parent.notes) {
+            EXPECT_EQ(n.id, 88u);
+            seen.push_back({n.code, n.wParam});
+        }
+        EXPECT_EQ(seen, c.notes);
+
+        list->SetEnabled(FALSE);
+        parent.notes.clear();
+        EXPECT_TRUE(list->OnControlLButtonDown(MK_LBUTTON, CPoint(100, 10)));
+        EXPECT_FALSE(list->OnControlRButtonUp(0, CPoint(100, 10)));
+        EXPECT_TRUE(parent.notes.empty());
     }
-
-    list.SetEnabled(FALSE);
-    parent.notes.clear();
-    EXPECT_TRUE(list.OnControlLButtonDown(MK_LBUTTON, CPoint(100, 10)));
-    EXPECT_FALSE(list.OnControlRButtonUp(0, CPoint(100, 10)));
-    EXPECT_TRUE(parent.notes.empty());
-}
-
-TEST_F(ListDrawing, TheTwinSelectsOnAnyPressAndReportsRightReleasesOnlyOnEntries)
-{
-    MListBox list(&parent, 87, CRect(0, 0, 200, 150), TRUE);
-    list.SetManager(&pm);
-    Fill(list, 3);
-    Canvas canvas(200, 150, 0xFF000000);
-    DrawOn(list, canvas);
-    list.OnControlMouseMove(0, CPoint(100, 40));
-    list.OnControlLButtonDown(MK_LBUTTON, CPoint(100, 40));
-    list.OnControlLButtonUp(0, CPoint(100, 40));
-    EXPECT_EQ(list.GetCurSel(), 1);
-    list.OnControlMouseMove(0, CPoint(100, 120));
-    list.OnControlLButtonDown(MK_LBUTTON, CPoint(100, 120));
-    EXPECT_EQ(list.GetCurSel(), -1);
-    list.OnControlRButtonUp(0, CPoint(100, 120));
-    list.OnControlMouseMove(0, CPoint(100, 10));
-    list.OnControlRButtonUp(0, CPoint(100, 10));
-    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{1, 1, 5}));
-    EXPECT_EQ(parent.notes[1].wParam, WPARAM(-1));
-    EXPECT_EQ(parent.notes[2].wParam, 0u);
 }
 
 TEST_F(ListDrawing, HoverFillsItsLineOverTheSelectionAndTheSelectedLineShowsTheSecondIconFrame)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CanvasDraw.h"
 #include "ControlHost.h"
 #include "MenuItem.h"
 #include "PaintManager.h"
@@ -10,16 +11,10 @@
 #include "ZemuTestCanvas.h"
 
 using zemutest::Canvas;
+using zemutest::DrawOn;
 using zemutest::ControlHost;
 
 namespace {
-
-// Draws the control into the canvas.
-void DrawOn(MControl& control, zemutest::Canvas& canvas, CRect clip)
-{
-    HDC dc = canvas.dc();
-    control.Draw(dc, clip);
-}
 
 enum class Do
 {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CArea.h"
+#include "CanvasDraw.h"
 #include "ControlHost.h"
 #include "MTabCtrl.h"
 #include "MTabLayout.h"
@@ -15,15 +16,10 @@
 #include "ZemuTestCanvas.h"
 
 using zemutest::Canvas;
+using zemutest::DrawOn;
 using zemutest::ControlHost;
 
 namespace {
-
-void DrawOn(MControl& control, Canvas& canvas)
-{
-    HDC dc = canvas.dc();
-    control.Draw(dc, CRect(0, 0, canvas.width(), canvas.height()));
-}
 
 // A page of one colour: a tab layout holding a filled area.
 MTabLayout* ColourPage(MTabCtrl& tabs, UINT id, CRect rect, COLORREF colour)

@@ -3,42 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
+#include "CanvasDraw.h"
 #include "ControlHost.h"
 #include "MText.h"
 #include "PaintManager.h"
 #include "ZemuTestCanvas.h"
 
 using zemutest::Canvas;
+using zemutest::DrawOn;
 using zemutest::ControlHost;
 
 namespace {
 
-// Draws the control into the canvas.
-void DrawOn(MControl& control, zemutest::Canvas& canvas, CRect clip)
-{
-    HDC dc = canvas.dc();
-    control.Draw(dc, clip);
-}
-
 bool Lit(DWORD p) { return zemutest::Channel(p, 16) > 128 && zemutest::Channel(p, 8) > 128; }
 
 // Rows and columns that hold lit pixels.
-CRect LitBox(Canvas& canvas, const CRect& area)
-{
-    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (Lit(canvas.Pixel(x, y))) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
+CRect LitBox(Canvas& canvas, const CRect& area) { return zemutest::BoxWhere(canvas, area, Lit); }
 
 class TextDrawing : public zemutest::GdiplusTest
 {

@@ -2,7 +2,6 @@
 
 #include "ListRows.h"
 #include "MLockGuard.h"
-#include "MRender.h"
 #include "CScrollVertical.h"
 
 namespace {
@@ -13,8 +12,7 @@ const LPARAM kFromList = 19;
 } // namespace
 
 CComboBoxList::CComboBoxList(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL)
-    : MPanel(parent, id, rect, visible), m_nHoverIndex(-1), m_nPressedIndex(-1), m_nItemHeight(30),
-      m_nFirstVisible(-1), m_nLastVisible(-1), m_nFirstOffset(0), m_dwTextColor(0xFFFFFFFF),
+    : MRowList(parent, id, rect, visible), m_nHoverIndex(-1), m_nPressedIndex(-1), m_dwTextColor(0xFFFFFFFF),
       m_dwHighlightText(0xFFFFFFFF), m_dwHoverFill(0xFF10A8FF), m_dwPressedFill(0xFF10A8FF)
 {
     InitializeCriticalSection(&m_itemLock);
@@ -24,8 +22,7 @@ CComboBoxList::~CComboBoxList()
 {
     {
         MLockGuard lock(m_itemLock);
-        for (ComboItem* item : m_items) delete item;
-        m_items.clear();
+        DeleteRows(m_items);
     }
     DeleteCriticalSection(&m_itemLock);
 }
@@ -60,8 +57,7 @@ int CComboBoxList::DelAllItems()
     {
         MLockGuard lock(m_itemLock);
         if (m_items.empty()) return 0;
-        for (ComboItem* item : m_items) delete item;
-        m_items.clear();
+        DeleteRows(m_items);
     }
     m_strTitle.Empty();
     m_nHoverIndex = -1;
@@ -111,26 +107,15 @@ BOOL CComboBoxList::OnControlScroll(int, UINT direction, CPoint)
     return TRUE;
 }
 
-int CComboBoxList::EntryAt(CPoint pt)
-{
-    if (m_nFirstVisible < 0) return -1;
-    for (int i = m_nFirstVisible; i <= m_nLastVisible && i < static_cast<int>(m_items.size()); ++i)
-        if (m_items[static_cast<size_t>(i)]->rect.PtInRect(pt)) return i;
-    return -1;
-}
-
 BOOL CComboBoxList::OnControlMouseMove(UINT, CPoint pt)
 {
     int hover = -1;
     {
         MLockGuard lock(m_itemLock);
         if (m_items.empty()) return FALSE;
-        if (m_rect.PtInRect(pt)) {
-            if (m_nHoverIndex >= 0 && m_nHoverIndex < static_cast<int>(m_items.size()) &&
-                m_items[static_cast<size_t>(m_nHoverIndex)]->rect.PtInRect(pt))
-                return TRUE;
-            hover = EntryAt(pt);
-        }
+        if (m_rect.PtInRect(pt))
+            hover = RowUnder(m_items, m_nHoverIndex, m_nFirstVisible, m_nLastVisible, pt,
+                             [](const ComboItem& item) { return item.rect; });
     }
     if (hover != m_nHoverIndex) {
         m_nHoverIndex = hover;
@@ -157,54 +142,31 @@ BOOL CComboBoxList::OnControlLButtonUp(UINT, CPoint)
 
 void CComboBoxList::DrawControl(HDC& dc, CRect)
 {
-    const int h = m_rect.Height();
-    const bool bar = m_pScrollV && m_pScrollV->IsVisible();
-    const int w = m_rect.Width() - (bar ? m_nScrollWidth : 0);
-    if (w <= 0 || h <= 0) return;
     MLockGuard lock(m_itemLock);
-    const int n = static_cast<int>(m_items.size());
-    const RowWindow rows = VisibleRows(n, m_nItemHeight, h, m_pScrollV);
-    m_nOffsetY = rows.offset;
-    m_nFirstVisible = rows.first;
-    m_nLastVisible = rows.last;
-    m_nFirstOffset = rows.firstOffset;
-    if (!m_bUpdate || !m_hMemDC) {
-        const int drawn = (m_nLastVisible - m_nFirstVisible + 1) * m_nItemHeight;
-        UpdateMemDC(dc, w, std::max(h, drawn));
-        MRender::FillSolidRect(m_hMemDC, 0, 0, w, std::max(h, drawn), RGB(255, 255, 255));
-        MRender::DrawVerticalTransition(m_hMemDC, dc, CRect(0, m_nFirstOffset, w, m_nFirstOffset + h),
-                                        CRect(m_rect.left, m_rect.top, m_rect.left + w, m_rect.top + h), 0, 0);
-        if (n >= 1) {
-            Gdiplus::Graphics g(m_hMemDC);
-            g.SetTextRenderingHint(m_nTextHint);
-            Gdiplus::FontFamily* family = GetFontFamily(m_strFontName);
-            Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap |
-                                         Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-            format.SetAlignment(Gdiplus::StringAlignmentNear);
-            format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-            Gdiplus::SolidBrush text{Gdiplus::Color(m_dwTextColor)};
-            Gdiplus::SolidBrush lit{Gdiplus::Color(m_dwHighlightText)};
-            Gdiplus::SolidBrush hoverFill{Gdiplus::Color(m_dwHoverFill)};
-            Gdiplus::SolidBrush pressedFill{Gdiplus::Color(m_dwPressedFill)};
-            for (int i = m_nFirstVisible; i <= m_nLastVisible; ++i) {
-                ComboItem* item = m_items[static_cast<size_t>(i)];
-                const int r = i - m_nFirstVisible;
-                const int top = r * m_nItemHeight;
-                // The bar's thickness is left out whether it shows or not.
-                item->rect.SetRect(m_rect.left, m_rect.top + top - m_nFirstOffset, m_rect.right - m_nScrollWidth,
-                                   m_rect.top + top + m_nItemHeight - m_nFirstOffset);
-                const Gdiplus::Brush* fill = i == m_nPressedIndex ? &pressedFill
-                                             : i == m_nHoverIndex ? &hoverFill
-                                                                  : nullptr;
-                if (fill) g.FillRectangle(fill, 2, top, w - 4, m_nItemHeight);
-                if (item->text.IsEmpty() || !family) continue;
-                Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(m_nFontWidth), m_nFontStyle,
-                                   Gdiplus::UnitPixel);
-                const Gdiplus::RectF box(0.0f, static_cast<Gdiplus::REAL>(top), static_cast<Gdiplus::REAL>(w),
-                                         static_cast<Gdiplus::REAL>(m_nItemHeight));
-                g.DrawString(item->text, item->text.GetLength(), &font, box, &format, fill ? &lit : &text);
-            }
+    DrawRows(dc, static_cast<int>(m_items.size()), [this](int w) {
+        Gdiplus::Graphics g(m_hMemDC);
+        g.SetTextRenderingHint(m_nTextHint);
+        Gdiplus::FontFamily* family = GetFontFamily(m_strFontName);
+        Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+        format.SetAlignment(Gdiplus::StringAlignmentNear);
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        Gdiplus::SolidBrush text{Gdiplus::Color(m_dwTextColor)};
+        Gdiplus::SolidBrush lit{Gdiplus::Color(m_dwHighlightText)};
+        Gdiplus::SolidBrush hoverFill{Gdiplus::Color(m_dwHoverFill)};
+        Gdiplus::SolidBrush pressedFill{Gdiplus::Color(m_dwPressedFill)};
+        for (int i = m_nFirstVisible; i <= m_nLastVisible; ++i) {
+            ComboItem* item = m_items[static_cast<size_t>(i)];
+            const int top = (i - m_nFirstVisible) * m_nItemHeight;
+            // The bar's thickness is left out whether it shows or not.
+            item->rect.SetRect(m_rect.left, m_rect.top + top - m_nFirstOffset, m_rect.right - m_nScrollWidth,
+                               m_rect.top + top + m_nItemHeight - m_nFirstOffset);
+            const Gdiplus::Brush* fill = i == m_nPressedIndex ? &pressedFill : i == m_nHoverIndex ? &hoverFill : nullptr;
+            if (fill) g.FillRectangle(fill, 2, top, w - 4, m_nItemHeight);
+            if (item->text.IsEmpty() || !family) continue;
+            Gdiplus::Font font(family, static_cast<Gdiplus::REAL>(m_nFontWidth), m_nFontStyle, Gdiplus::UnitPixel);
+            const Gdiplus::RectF box(0.0f, static_cast<Gdiplus::REAL>(top), static_cast<Gdiplus::REAL>(w),
+                                     static_cast<Gdiplus::REAL>(m_nItemHeight));
+            g.DrawString(item->text, item->text.GetLength(), &font, box, &format, fill ? &lit : &text);
         }
-    }
-    ::BitBlt(dc, m_rect.left, m_rect.top, w, h, m_hMemDC, 0, m_nFirstOffset, SRCCOPY);
+    });
 }

@@ -12,11 +12,6 @@ const UINT kEditEnded = 29;
 
 CEditWnd::CEditWnd() : m_pOwner(nullptr), m_bReady(0) {}
 
-bool CEditWnd::OwnerLayered() const
-{
-    return m_pOwner && m_pOwner->GetManager() && m_pOwner->GetManager()->IsLayered();
-}
-
 void CEditWnd::Notify(UINT code)
 {
     if (m_pOwner) m_pOwner->SendMessageW(code, 0, 0);
@@ -45,21 +40,8 @@ void CEditWnd::Init(MEdit* owner)
     PaintManager* manager = owner->GetManager();
     HWND paintWnd = manager ? manager->GetPaintWnd() : nullptr;
     const DWORD lines = multiLine ? (ES_MULTILINE | ES_AUTOVSCROLL) : ES_AUTOHSCROLL;
-    DWORD style = WS_CHILD | lines;
-    if (OwnerLayered() && paintWnd) {
-        POINT origin = {0, 0};
-        ::ClientToScreen(paintWnd, &origin);
-        rect.OffsetRect(origin.x, origin.y);
-        style = WS_POPUP | WS_VISIBLE | lines;
-    }
-    UINT h = 0;
-    UINT v = 0;
-    owner->GetAlignment(h, v);
-    if (h & 1)
-        style |= ES_CENTER;
-    else if (h & 2)
-        style |= ES_RIGHT;
-    if (owner->IsPassWordMode()) style |= ES_PASSWORD;
+    const DWORD style = StyleOver(owner, lines, owner->IsPassWordMode());
+    rect = PlaceOver(owner, rect);
     Setup setup{style,
                 rect,
                 owner->GetDefaultFont(),
@@ -98,7 +80,7 @@ LRESULT CEditWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (NotifyCode(wParam) == EN_UPDATE) ::InvalidateRect(m_hWnd, nullptr, FALSE);
         break;
     default:
-        if (m_pOwner && HandleShared(msg, wParam, lParam, OwnerLayered(), m_pOwner->GetEditBKColor(),
+        if (m_pOwner && HandleShared(msg, wParam, lParam, OverLayered(m_pOwner), m_pOwner->GetEditBKColor(),
                                      m_pOwner->GetEditTextColor(), result))
             return result;
         break;

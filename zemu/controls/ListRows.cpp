@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MRender.h"
 #include "MScroll.h"
 
 RowWindow VisibleRows(int count, int rowHeight, int height, const MScroll* bar)
@@ -39,4 +40,12 @@ CRect RowOnScreen(const CRect& row, const CRect& list, int firstOffset)
     CRect r = row;
     r.OffsetRect(list.left, list.top - firstOffset);
     return r;
+}
+
+void FillRowsBackground(HDC picture, int pictureHeight, HDC target, const CRect& list, int width, int firstOffset)
+{
+    MRender::FillSolidRect(picture, 0, 0, width, pictureHeight, RGB(255, 255, 255));
+    const int h = list.Height();
+    MRender::DrawVerticalTransition(picture, target, CRect(0, firstOffset, width, firstOffset + h),
+                                    CRect(list.left, list.top, list.left + width, list.top + h), 0, 0);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CComboBoxWnd.h"
+#include "ListRows.h"
 #include "MLockGuard.h"
 #include "MRender.h"
 #include "PaintManager.h"
@@ -45,8 +46,7 @@ MComboBox::~MComboBox()
     }
     {
         MLockGuard lock(m_itemLock);
-        for (ComboItem* item : m_items) delete item;
-        m_items.clear();
+        DeleteRows(m_items);
     }
     DeleteCriticalSection(&m_itemLock);
 }
@@ -86,13 +86,8 @@ int MComboBox::InsertItem(int index, const wchar_t* text, long data, const wchar
     item->icon = icon ? icon : L"";
     item->colour = colour.GetValue();
     item->data = data;
-    if (index == -1 || m_items.empty()) {
-        m_items.push_back(item);
-    } else {
-        m_items.insert(m_items.begin() + index, item);
-        // The selected entry moved one place on.
-        if (m_nCurSel >= index) ++m_nCurSel;
-    }
+    // The selection keeps naming its entry.
+    InsertRow(m_items, index, item, {&m_nCurSel});
     return static_cast<int>(m_items.size()) - 1;
 }
 
@@ -179,8 +174,7 @@ int MComboBox::DelAllItems()
         MLockGuard lock(m_itemLock);
         m_nCurSel = -1;
         m_strTitle.Empty();
-        for (ComboItem* item : m_items) delete item;
-        m_items.clear();
+        DeleteRows(m_items);
     }
     Repaint(TRUE);
     return 1;

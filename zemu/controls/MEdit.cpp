@@ -186,13 +186,7 @@ void MEdit::ShowEdit()
             return;
         }
     } else {
-        CRect rect = GetTextRect();
-        HWND paintWnd = m_pManager ? m_pManager->GetPaintWnd() : nullptr;
-        if (m_pManager && m_pManager->IsLayered() && paintWnd) {
-            POINT origin = {0, 0};
-            ::ClientToScreen(paintWnd, &origin);
-            rect.OffsetRect(origin.x, origin.y);
-        }
+        const CRect rect = MEditWindowBase::PlaceOver(this, GetTextRect());
         m_pEditWnd->MoveWindow(&rect, TRUE);
     }
     m_pEditWnd->SetWindowTextW(m_strTitle);

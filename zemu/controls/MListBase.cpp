@@ -21,10 +21,9 @@ COLORREF GdiColour(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0
 } // namespace
 
 MListBase::MListBase(MObject* parent, UINT id, CRect rect, BOOL visible, DWORD textColour)
-    : MPanel(parent, id, rect, visible), m_nItemHeight(30), m_nHoverIndex(-1), m_nCurSel(-1),
+    : MRowList(parent, id, rect, visible), m_nHoverIndex(-1), m_nCurSel(-1),
       m_dwHoverColor(Manager::m_select_color.GetValue()), m_dwSelectColor(Manager::m_select_color.GetValue()),
-      m_nFirstVisible(-1), m_nLastVisible(-1), m_nIconColumn(30), m_pImageList(nullptr), m_bShowEdit(0),
-      m_nEditIndex(-1), m_nFirstOffset(0), m_pEditWindow(nullptr)
+      m_nIconColumn(30), m_pImageList(nullptr), m_bShowEdit(0), m_nEditIndex(-1), m_pEditWindow(nullptr)
 {
     InitializeCriticalSection(&m_itemLock);
     SetTextColor(Gdiplus::Color(textColour));
@@ -44,8 +43,7 @@ MListBase::~MListBase()
     }
     {
         MLockGuard lock(m_itemLock);
-        for (ListItem* item : m_items) delete item;
-        m_items.clear();
+        DeleteRows(m_items);
     }
     DeleteCriticalSection(&m_itemLock);
 }
@@ -73,14 +71,8 @@ int MListBase::InsertString(int index, const wchar_t* text, int image, long data
         item->text = text ? text : L"";
         item->image = image;
         item->data = data;
-        if (index == -1 || m_items.empty()) {
-            m_items.push_back(item);
-        } else {
-            m_items.insert(m_items.begin() + index, item);
-            // The selection and the rename keep naming their entries.
-            if (m_nCurSel >= index) ++m_nCurSel;
-            if (m_nEditIndex >= index) ++m_nEditIndex;
-        }
+        // The selection and the rename keep naming their entries.
+        InsertRow(m_items, index, item, {&m_nCurSel, &m_nEditIndex});
         FitBar();
         last = Count() - 1;
     }
@@ -189,8 +181,7 @@ int MListBase::DeleteAllItems()
     {
         MLockGuard lock(m_itemLock);
         CancelEdit();
-        for (ListItem* item : m_items) delete item;
-        m_items.clear();
+        DeleteRows(m_items);
         m_nHoverIndex = m_nCurSel = m_nFirstVisible = m_nLastVisible = -1;
         FitBar();
     }
@@ -217,8 +208,7 @@ int MListBase::SetImageList(MImageList* list)
 
 CRect MListBase::LineOnScreen(int index)
 {
-    const bool bar = m_pScrollV && m_pScrollV->IsVisible();
-    const int width = m_rect.Width() - (bar ? m_nScrollWidth : 0);
+    const int width = RowWidth();
     const RowWindow rows = VisibleRows(Count(), m_nItemHeight, m_rect.Height(), m_pScrollV);
     const int top = m_rect.top + index * m_nItemHeight - rows.offset;
     return CRect(m_rect.left, top, m_rect.left + width, top + m_nItemHeight);
@@ -263,13 +253,8 @@ void MListBase::ShowEdit()
     CRect rect = GetTextRect();
     const CString text = GetItemText(m_nEditIndex);
     if (m_pEditWindow) {
-        HWND paintWnd = m_pManager ? m_pManager->GetPaintWnd() : nullptr;
-        if (m_pManager && m_pManager->IsLayered() && paintWnd) {
-            POINT origin = {0, 0};
-            ::ClientToScreen(paintWnd, &origin);
-            rect.OffsetRect(origin.x, origin.y);
-        }
-        m_pEditWindow->MoveWindow(&rect, TRUE);
+        const CRect place = MEditWindowBase::PlaceOver(this, rect);
+        m_pEditWindow->MoveWindow(&place, TRUE);
     } else {
         m_pEditWindow = new CEditWindow;
         m_pEditWindow->SetEditColors(RenameBackground(), GdiColour(m_dwTextColor));
@@ -329,12 +314,10 @@ BOOL MListBase::PtInRect(CPoint pt)
 
 bool MListBase::InList(CPoint pt) { return PtInRect(pt) != FALSE; }
 
-int MListBase::EntryAt(CPoint pt)
+int MListBase::EntryAt(CPoint pt, int hover)
 {
-    if (m_nFirstVisible < 0) return -1;
-    for (int i = m_nFirstVisible; i <= m_nLastVisible && i < Count(); ++i)
-        if (RowOnScreen(m_items[static_cast<size_t>(i)]->rect, m_rect, m_nFirstOffset).PtInRect(pt)) return i;
-    return -1;
+    return RowUnder(m_items, hover, m_nFirstVisible, m_nLastVisible, pt,
+                    [this](const ListItem& item) { return RowOnScreen(item.rect, m_rect, m_nFirstOffset); });
 }
 
 BOOL MListBase::SetControlFocus(BOOL focus)
@@ -366,10 +349,8 @@ BOOL MListBase::OnControlMouseMove(UINT, CPoint pt)
         MLockGuard lock(m_itemLock);
         if (m_items.empty() || !m_bEnabled || m_nFirstVisible < 0) return FALSE;
         if (InList(pt)) {
-            if (m_nHoverIndex >= 0 && m_nHoverIndex < Count() &&
-                RowOnScreen(m_items[static_cast<size_t>(m_nHoverIndex)]->rect, m_rect, m_nFirstOffset).PtInRect(pt))
-                return TRUE;
-            hover = EntryAt(pt);
+            hover = EntryAt(pt, m_nHoverIndex);
+            if (hover >= 0 && hover == m_nHoverIndex) return TRUE;
         }
     }
     if (hover != m_nHoverIndex) {
@@ -421,38 +402,19 @@ void MListBase::FillLine(Gdiplus::Graphics& g, int index, int x, int top, int wi
 
 void MListBase::DrawControl(HDC& dc, CRect)
 {
-    const int h = m_rect.Height();
-    const bool bar = m_pScrollV && m_pScrollV->IsVisible();
-    const int w = m_rect.Width() - (bar ? m_nScrollWidth : 0);
-    if (w <= 0 || h <= 0) return;
     MLockGuard lock(m_itemLock);
-    const int n = Count();
-    const RowWindow rows = VisibleRows(n, m_nItemHeight, h, m_pScrollV);
-    m_nOffsetY = rows.offset;
-    m_nFirstVisible = rows.first;
-    m_nLastVisible = rows.last;
-    m_nFirstOffset = rows.firstOffset;
-    if (!m_bUpdate || !m_hMemDC) {
-        const int height = std::max(h, (m_nLastVisible - m_nFirstVisible + 1) * m_nItemHeight);
-        UpdateMemDC(dc, w, height);
-        MRender::FillSolidRect(m_hMemDC, 0, 0, w, height, RGB(255, 255, 255));
-        MRender::DrawVerticalTransition(m_hMemDC, dc, CRect(0, m_nFirstOffset, w, m_nFirstOffset + h),
-                                        CRect(m_rect.left, m_rect.top, m_rect.left + w, m_rect.top + h), 0, 0);
-        if (n >= 1) {
-            Gdiplus::Graphics g(m_hMemDC);
-            g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-            Gdiplus::FontFamily* family = GetFontFamily(m_strFontName);
-            Gdiplus::Font font(family ? family : Gdiplus::FontFamily::GenericSansSerif(),
-                               static_cast<Gdiplus::REAL>(m_nFontWidth), m_nFontStyle, Gdiplus::UnitPixel);
-            Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap |
-                                         Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-            format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-            for (int i = m_nFirstVisible; i <= m_nLastVisible; ++i) {
-                const int top = (i - m_nFirstVisible) * m_nItemHeight;
-                m_items[static_cast<size_t>(i)]->rect.SetRect(0, top, w, top + m_nItemHeight);
-                DrawLine(g, i, top, w, m_bShowEdit && i == m_nEditIndex, &font, format);
-            }
+    DrawRows(dc, Count(), [this](int w) {
+        Gdiplus::Graphics g(m_hMemDC);
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
+        Gdiplus::FontFamily* family = GetFontFamily(m_strFontName);
+        Gdiplus::Font font(family ? family : Gdiplus::FontFamily::GenericSansSerif(),
+                           static_cast<Gdiplus::REAL>(m_nFontWidth), m_nFontStyle, Gdiplus::UnitPixel);
+        Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        for (int i = m_nFirstVisible; i <= m_nLastVisible; ++i) {
+            const int top = (i - m_nFirstVisible) * m_nItemHeight;
+            m_items[static_cast<size_t>(i)]->rect.SetRect(0, top, w, top + m_nItemHeight);
+            DrawLine(g, i, top, w, m_bShowEdit && i == m_nEditIndex, &font, format);
         }
-    }
-    ::BitBlt(dc, m_rect.left, m_rect.top, w, h, m_hMemDC, 0, m_nFirstOffset, SRCCOPY);
+    });
 }

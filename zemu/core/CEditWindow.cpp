@@ -27,11 +27,6 @@ BOOL CEditWindow::SetEditColors(COLORREF background, COLORREF text)
     return TRUE;
 }
 
-bool CEditWindow::OwnerLayered() const
-{
-    return m_pOwner && m_pOwner->GetManager() && m_pOwner->GetManager()->IsLayered();
-}
-
 void CEditWindow::Init(MControlFont* owner, CRect rect)
 {
     m_pOwner = owner;
@@ -43,22 +38,9 @@ void CEditWindow::Init(MControlFont* owner, CRect rect)
         const int top = o.top + (o.Height() - size - 2) / 2;
         rect.SetRect(o.left + 6, top, o.right - 6, top + size + 2);
     }
-    DWORD style = WS_CHILD | ES_AUTOHSCROLL;
+    const DWORD style = StyleOver(owner, ES_AUTOHSCROLL, m_bPassword);
+    rect = PlaceOver(owner, rect);
     HWND paintWnd = manager ? manager->GetPaintWnd() : nullptr;
-    if (OwnerLayered() && paintWnd) {
-        POINT origin = {0, 0};
-        ::ClientToScreen(paintWnd, &origin);
-        rect.OffsetRect(origin.x, origin.y);
-        style = WS_POPUP | WS_VISIBLE | ES_AUTOHSCROLL;
-    }
-    UINT h = 0;
-    UINT v = 0;
-    owner->GetAlignment(h, v);
-    if (h & 1)
-        style |= ES_CENTER;
-    else if (h & 2)
-        style |= ES_RIGHT;
-    if (m_bPassword) style |= ES_PASSWORD;
 
     if (!m_hFont) m_hFont = CreateEditFont(owner->GetTextFont(), size + 6, owner->GetFontStyle());
     Setup setup{style,
@@ -90,7 +72,7 @@ LRESULT CEditWindow::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (NotifyCode(wParam) == EN_UPDATE) ::InvalidateRect(m_hWnd, nullptr, FALSE);
         break;
     default:
-        if (HandleShared(msg, wParam, lParam, OwnerLayered(), m_clrBack, m_clrText, result)) return result;
+        if (HandleShared(msg, wParam, lParam, OverLayered(m_pOwner), m_clrBack, m_clrText, result)) return result;
         break;
     }
     return CallEditProc(msg, wParam, lParam);

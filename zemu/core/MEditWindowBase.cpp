@@ -1,5 +1,8 @@
 #include "MEditWindowBase.h"
 
+#include "MControlFont.h"
+#include "PaintManager.h"
+
 MEditWindowBase::MEditWindowBase() : m_hBackBrush(nullptr), m_nBlink(0) {}
 
 MEditWindowBase::~MEditWindowBase() { DeleteBrush(); }
@@ -32,6 +35,36 @@ HFONT MEditWindowBase::CreateEditFont(const wchar_t* face, int height, int style
     if (style & 2) lf.lfItalic = TRUE;
     if (style & 4) lf.lfUnderline = TRUE;
     return CreateFontIndirectW(&lf);
+}
+
+bool MEditWindowBase::OverLayered(MControl* owner)
+{
+    PaintManager* manager = owner ? owner->GetManager() : nullptr;
+    return manager && manager->IsLayered() && manager->GetPaintWnd();
+}
+
+CRect MEditWindowBase::PlaceOver(MControl* owner, CRect rect)
+{
+    if (OverLayered(owner)) {
+        POINT origin = {0, 0};
+        ::ClientToScreen(owner->GetManager()->GetPaintWnd(), &origin);
+        rect.OffsetRect(origin.x, origin.y);
+    }
+    return rect;
+}
+
+DWORD MEditWindowBase::StyleOver(MControlFont* owner, DWORD lines, BOOL password)
+{
+    DWORD style = (OverLayered(owner) ? WS_POPUP | WS_VISIBLE : WS_CHILD) | lines;
+    UINT h = 0;
+    UINT v = 0;
+    if (owner) owner->GetAlignment(h, v);
+    if (h & DT_CENTER)
+        style |= ES_CENTER;
+    else if (h & DT_RIGHT)
+        style |= ES_RIGHT;
+    if (password) style |= ES_PASSWORD;
+    return style;
 }
 
 BOOL MEditWindowBase::CreateEdit(HWND parent, const Setup& setup)

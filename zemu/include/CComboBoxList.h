@@ -14,11 +14,11 @@
 #include "CRect.h"
 #include "CString.h"
 #include "ComboItem.h"
-#include "MPanel.h"
+#include "MRowList.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
-class ZEMU_API CComboBoxList : public MPanel
+class ZEMU_API CComboBoxList : public MRowList
 {
 public:
     // The list is always enabled.
@@ -46,23 +46,16 @@ public:
     int GetItemCount();
     int GetHoverIndex() const { return m_nHoverIndex; }
     int GetPressedIndex() const { return m_nPressedIndex; }
-    int GetItemHeight() const { return m_nItemHeight; }
     // The entry's place at the last paint; empty for a bad index.
     CRect GetItemRect(int index);
 
 private:
     void Repaint();
     void FitBar();
-    // The entry under the point among those drawn last, or -1.
-    int EntryAt(CPoint pt);
 
     std::vector<ComboItem*> m_items;
     int m_nHoverIndex;
     int m_nPressedIndex;
-    int m_nItemHeight;
-    int m_nFirstVisible;
-    int m_nLastVisible;
-    int m_nFirstOffset;
     DWORD m_dwTextColor;
     DWORD m_dwHighlightText;
     DWORD m_dwHoverFill;

@@ -54,7 +54,6 @@ public:
     HFONT GetFont() const { return m_hFont; }
 
 private:
-    bool OwnerLayered() const;
     void OnTextChanged();
 
     MControlFont* m_pOwner;

@@ -35,7 +35,6 @@ public:
     MEdit* GetOwner() const { return m_pOwner; }
 
 private:
-    bool OwnerLayered() const;
     void Notify(UINT code);
 
     MEdit* m_pOwner;

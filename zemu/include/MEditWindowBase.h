@@ -15,6 +15,9 @@
 #include "MWindow.h"
 #include "ZemuExport.h"
 
+class MControl;
+class MControlFont;
+
 class ZEMU_API MEditWindowBase : public MWindow
 {
 public:
@@ -41,6 +44,14 @@ public:
     // characters), the height (LOGFONT lfHeight) and the style bits 1 bold,
     // 2 italic and 4 underline. The caller deletes it.
     static HFONT CreateEditFont(const wchar_t* face, int height, int style);
+    // Whether the owner's window is layered: a box over it is then a popup
+    // in screen coordinates instead of a child.
+    static bool OverLayered(MControl* owner);
+    // A box's place over the owner from a rectangle in window coordinates.
+    static CRect PlaceOver(MControl* owner, CRect rect);
+    // A box's style over the owner: the line bits, the owner's horizontal
+    // alignment and, when asked, the mask.
+    static DWORD StyleOver(MControlFont* owner, DWORD lines, BOOL password);
 
 protected:
     struct Setup

@@ -20,7 +20,7 @@
 
 #include "CRect.h"
 #include "CString.h"
-#include "MPanel.h"
+#include "MRowList.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
@@ -36,7 +36,7 @@ struct ListItem
     CRect rect;
 };
 
-class ZEMU_API MListBase : public MPanel
+class ZEMU_API MListBase : public MRowList
 {
 public:
     MListBase(MObject* parent, UINT id, CRect rect, BOOL visible, DWORD textColour);
@@ -77,7 +77,6 @@ public:
     // Selects the first entry with the data; its index, or -1 (selection kept).
     int SetCurData(long data);
     void SetItemHeight(int height) { m_nItemHeight = height; }
-    int GetItemHeight() const { return m_nItemHeight; }
     int DeleteItem(int index);
     int DeleteAllItems();
     // Swaps two different valid entries; no repaint.
@@ -112,8 +111,9 @@ protected:
     void Repaint();
     // The entry's line in window coordinates at the bar's current position.
     CRect LineOnScreen(int index);
-    // The entry whose line of the last paint holds the point, or -1.
-    int EntryAt(CPoint pt);
+    // The entry whose line of the last paint holds the point, or -1; `hover`
+    // while its line still holds it.
+    int EntryAt(CPoint pt, int hover = -1);
     bool InList(CPoint pt);
     int Count() const { return static_cast<int>(m_items.size()); }
     void FitBar();
@@ -128,17 +128,13 @@ protected:
 
     std::vector<ListItem*> m_items;
     CRITICAL_SECTION m_itemLock;
-    int m_nItemHeight;
     int m_nHoverIndex;
     int m_nCurSel;
     DWORD m_dwHoverColor;
     DWORD m_dwSelectColor;
-    int m_nFirstVisible;
-    int m_nLastVisible;
     int m_nIconColumn;
     MImageList* m_pImageList;
     int m_bShowEdit;
     int m_nEditIndex;
-    int m_nFirstOffset;
     CEditWindow* m_pEditWindow;
 };
