@@ -106,6 +106,8 @@ protected:
     zemutest::SkinScratch skin;
     HostShell host;
     TestDialog dialog;
+    // Screenshots the host takes on its own while a menu is up.
+    zemutest::TempDir hostShots;
 
     bool Xdo(const std::string& arguments) { return host.Xdotool(arguments); }
     std::string At(int clientX, int clientY)
@@ -328,18 +330,15 @@ TEST_F(StandardControlsPointer, ComboEditListMenuDelayAndTabsUnderTheRealPointer
     };
     const POINT menuAt = Screen(140, 230);
     // The second entry of a menu at the cursor: 6 + 35 + 17 pixels down.
-    menuAction = "/usr/bin/import -window root /tmp/zemu_menu_" + std::to_string(GetCurrentProcessId()) +
-                 ".png; /usr/bin/xdotool mousemove " + std::to_string(menuAt.x + 60) + " " +
-                 std::to_string(menuAt.y + 58) + " sleep 0.2 click 1";
+    const std::string menuShot = zemutest::UnixPath(hostShots.path()) + "menu_open.png";
+    menuAction = "/usr/bin/import -window root " + menuShot + "; /usr/bin/xdotool mousemove " +
+                 std::to_string(menuAt.x + 60) + " " + std::to_string(menuAt.y + 58) + " click 1";
     ASSERT_TRUE(Xdo("mousemove " + At(140, 230) + " click 3"));
     ASSERT_TRUE(host.PumpUntil([&] { return menus == 1; }, 15000));
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].first, 0u);
     EXPECT_EQ(commands[0].second, 607);
-    if (const char* keep = std::getenv("ZEMU_SHOT_DIR"))
-        host.Run("mv /tmp/zemu_menu_" + std::to_string(GetCurrentProcessId()) + ".png " + keep + "/menu_open.png");
-    else
-        host.Run("rm -f /tmp/zemu_menu_" + std::to_string(GetCurrentProcessId()) + ".png");
+    if (const char* keep = std::getenv("ZEMU_SHOT_DIR")) host.Run("cp " + menuShot + " " + keep + "/");
     // Dismissed by a click on another window: nothing is posted.
     const POINT away = {1050, 200};
     menuAction = "/usr/bin/xdotool mousemove " + std::to_string(away.x) + " " + std::to_string(away.y) + " click 1";
