@@ -1,0 +1,89 @@
+#pragma once
+// What update_host_checks.sh prepares for these tests: the fixture folder
+// (UPDATE_FIXTURES, a Windows path ending with a backslash). Also the tree
+// reading that the unpacking tests compare with.
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CString.h"
+#include "storage/TempFolder.h"
+
+namespace updatetest {
+
+inline CString Environment(const wchar_t* name)
+{
+    wchar_t value[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? CString(value) : CString();
+}
+
+// Fails the test when the host script did not set the variables.
+inline CString Fixtures()
+{
+    return Environment(L"UPDATE_FIXTURES");
+}
+#define REQUIRE_FIXTURES() \
+    ASSERT_FALSE(updatetest::Fixtures().IsEmpty()) << "run through tests/update/update_host_checks.sh"
+
+inline std::string ReadBytes(const CString& path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+inline bool Exists(const CString& path)
+{
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Every folder and file below a folder, by relative path with "/" between
+// steps: folders map to "<folder>", files to their bytes.
+inline std::map<std::string, std::string> ReadTree(const CString& folder, const std::string& prefix = "")
+{
+    std::map<std::string, std::string> tree;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(folder + L"\\*", &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return tree;
+    do {
+        const CString name(data.cFileName);
+        if (name == L"." || name == L"..")
+            continue;
+        char narrow[MAX_PATH * 3] = {};
+        WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow, sizeof(narrow), nullptr, nullptr);
+        const std::string key = prefix + narrow;
+        const CString child = folder + L"\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            tree[key] = "<folder>";
+            for (const auto& entry : ReadTree(child, key + "/"))
+                tree.insert(entry);
+        } else {
+            tree[key] = ReadBytes(child);
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return tree;
+}
+
+// The names of a tree, for messages that would otherwise print megabytes.
+inline std::vector<std::string> Names(const std::map<std::string, std::string>& tree)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : tree)
+        names.push_back(entry.first + (entry.second == "<folder>" ? "/" : ""));
+    return names;
+}
+
+} // namespace updatetest
