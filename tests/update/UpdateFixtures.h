@@ -1,7 +1,8 @@
 #pragma once
 // What update_host_checks.sh prepares for these tests: the fixture folder
-// (UPDATE_FIXTURES, a Windows path ending with a backslash). Also the tree
-// reading that the unpacking tests compare with.
+// (UPDATE_FIXTURES, a Windows path ending with a backslash) and the port of
+// the local HTTP server (UPDATE_HTTP_PORT). Also the tree reading that the
+// unpacking tests compare with.
 
 #include <windows.h>
 
@@ -28,6 +29,21 @@ inline CString Fixtures()
 }
 #define REQUIRE_FIXTURES() \
     ASSERT_FALSE(updatetest::Fixtures().IsEmpty()) << "run through tests/update/update_host_checks.sh"
+
+// An address on the local server, path without the leading slash.
+inline CString Address(const wchar_t* path)
+{
+    CString address;
+    address.Format(L"http://127.0.0.1:%s/%s", Environment(L"UPDATE_HTTP_PORT").GetString(), path);
+    return address;
+}
+
+// "127.0.0.1:<port>" of the server's trap, which counts the connections it
+// takes (the server's /trapped) and closes them.
+inline CString TrapHost()
+{
+    return L"127.0.0.1:" + Environment(L"UPDATE_TRAP_PORT");
+}
 
 inline std::string ReadBytes(const CString& path)
 {

@@ -4,6 +4,7 @@
   archives/<case>.zip   archives for the unpacker, expected/<case>/ the exact
                         tree each must unpack to (no such folder: the
                         target folder must not even be made)
+  www/                  the files the local server offers
 
 Names that must not be written anywhere carry the token given, so the host
 script can look for them afterwards.
@@ -17,7 +18,8 @@ import zipfile
 out, token = sys.argv[1:3]
 archives = os.path.join(out, 'archives')
 expected = os.path.join(out, 'expected')
-for d in (archives, expected):
+www = os.path.join(out, 'www')
+for d in (archives, expected, www):
     os.makedirs(d, exist_ok=True)
 
 
@@ -187,3 +189,8 @@ expect('liar', {})
 
 with open(os.path.join(archives, 'notzip.zip'), 'wb') as f:
     f.write(b'this is not an archive\n' * 10)
+
+with open(os.path.join(www, 'blocks25600.bin'), 'wb') as f:
+    f.write(pattern(25600))
+with open(os.path.join(www, 'small.bin'), 'wb') as f:
+    f.write(pattern(3000))

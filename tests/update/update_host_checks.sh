@@ -1,13 +1,16 @@
 #!/bin/bash
-# The unpacker against archives made here by python3's zipfile (some damaged
-# after). Then a search of the host for any file that an archive tried to
-# write outside its folder.
+# The unpacker and the downloads, against fixtures made here: archives by
+# python3's zipfile (some damaged after) and a local HTTP server. Then a
+# search of the host for any file that an archive tried to write outside its
+# folder.
 #   update_host_checks.sh <update_tests.exe>
 set -euo pipefail
 exe="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
+server=""
 cleanup() {
+    if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -20,9 +23,16 @@ fi
 token="t$$_$RANDOM"
 python3 "$here/make_fixtures.py" "$work/fixtures" "$token"
 
+python3 "$here/http_fixture.py" --root "$work/fixtures/www" --port-file "$work/port" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+[ -s "$work/port" ] || { echo "FAIL: the HTTP server did not start"; exit 1; }
+
 log="$work/gtest.log"
+read -r http_port trap_port < "$work/port"
 fail=0
-if ! UPDATE_FIXTURES="Z:${work//\//\\}\\fixtures\\" wine "$exe" >"$log" 2>&1 </dev/null; then
+if ! UPDATE_FIXTURES="Z:${work//\//\\}\\fixtures\\" UPDATE_HTTP_PORT="$http_port" UPDATE_TRAP_PORT="$trap_port" \
+        wine "$exe" >"$log" 2>&1 </dev/null; then
     cat "$log"
     echo "FAIL: the Windows tests did not pass"
     fail=1
