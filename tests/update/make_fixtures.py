@@ -4,7 +4,11 @@
   archives/<case>.zip   archives for the unpacker, expected/<case>/ the exact
                         tree each must unpack to (no such folder: the
                         target folder must not even be made)
-  www/                  the files the local server offers
+  programs/             the stand-in program unsigned, signed and changed
+                        after signing
+  www/<kind>/           the packages the local server offers, as the update
+                        routines name them
+  www/                  also plain files for the downloads
 
 Names that must not be written anywhere carry the token given, so the host
 script can look for them afterwards.
@@ -15,11 +19,12 @@ import struct
 import sys
 import zipfile
 
-out, token = sys.argv[1:3]
+out, token, unsigned_exe, signed_exe = sys.argv[1:5]
 archives = os.path.join(out, 'archives')
 expected = os.path.join(out, 'expected')
+programs = os.path.join(out, 'programs')
 www = os.path.join(out, 'www')
-for d in (archives, expected, www):
+for d in (archives, expected, programs, www):
     os.makedirs(d, exist_ok=True)
 
 
@@ -189,6 +194,46 @@ expect('liar', {})
 
 with open(os.path.join(archives, 'notzip.zip'), 'wb') as f:
     f.write(b'this is not an archive\n' * 10)
+
+# ---- programs ----
+shutil.copy(unsigned_exe, os.path.join(programs, 'unsigned.exe'))
+shutil.copy(signed_exe, os.path.join(programs, 'signed.exe'))
+tampered = os.path.join(programs, 'tampered.exe')
+shutil.copy(signed_exe, tampered)
+
+
+def tamper(data):
+    # One letter of the DOS stub's message: covered by the signature, never run.
+    at = data.find(b'This program')
+    data[at] = ord('t')
+
+
+patch(tampered, tamper)
+
+# ---- packages on the server ----
+packages = [('Qov-Keyboard-Software-Setup.zip', 'Qov-Keyboard-Software-Setup.exe'), ('Mirrag.zip', 'Mirrag.exe')]
+
+
+def package(kind, program_source=None, extra=()):
+    folder = os.path.join(www, kind)
+    os.makedirs(folder, exist_ok=True)
+    for archive, program in packages:
+        with zipfile.ZipFile(os.path.join(folder, archive), 'w') as z:
+            if program_source:
+                z.write(program_source, program)
+            for name, data in extra:
+                z.writestr(info(name), data)
+
+
+package('signed', signed_exe, [('readme.txt', b'setup notes\n')])
+package('unsigned', unsigned_exe)
+package('tampered', tampered)
+package('escape', signed_exe, [('../' + escape(20), b'x')])
+package('noprogram', None, [('readme.txt', b'nothing to run\n')])
+os.makedirs(os.path.join(www, 'notzip'), exist_ok=True)
+for archive, _ in packages:
+    with open(os.path.join(www, 'notzip', archive), 'wb') as f:
+        f.write(b'<html>not a package</html>\n')
 
 with open(os.path.join(www, 'blocks25600.bin'), 'wb') as f:
     f.write(pattern(25600))

@@ -1,11 +1,13 @@
 #!/bin/bash
-# The unpacker and the downloads, against fixtures made here: archives by
-# python3's zipfile (some damaged after) and a local HTTP server. Then a
-# search of the host for any file that an archive tried to write outside its
-# folder.
-#   update_host_checks.sh <update_tests.exe>
+# The unpacker, the downloads, the signature check and the update packages,
+# against fixtures made here: archives and packages by python3's zipfile, a
+# throwaway code-signing certificate by openssl, the stand-in program signed
+# with osslsigncode, and a local HTTP server. Then a search of the host for
+# any file that an archive tried to write outside its folder.
+#   update_host_checks.sh <update_tests.exe> <start_recorder.exe>
 set -euo pipefail
 exe="$1"
+recorder="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 server=""
@@ -21,7 +23,13 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 
 token="t$$_$RANDOM"
-python3 "$here/make_fixtures.py" "$work/fixtures" "$token"
+mkdir -p "$work/signing"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Update test signer" \
+    -addext "extendedKeyUsage=codeSigning" \
+    -keyout "$work/signing/key.pem" -out "$work/signing/cert.pem" >/dev/null 2>&1
+osslsigncode sign -certs "$work/signing/cert.pem" -key "$work/signing/key.pem" -n "Start recorder" \
+    -in "$recorder" -out "$work/signing/signed.exe" >/dev/null
+python3 "$here/make_fixtures.py" "$work/fixtures" "$token" "$recorder" "$work/signing/signed.exe"
 
 python3 "$here/http_fixture.py" --root "$work/fixtures/www" --port-file "$work/port" &
 server=$!
