@@ -14,7 +14,8 @@ constexpr char kRequestHeaders[] = "Accept: */*\r\n\r\n";
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
 constexpr DWORD kBlockSize = 10240;
 
-// Progress points of a download.
+// Progress points of a download; each block read counts as 90 / (whole
+// blocks of the Content-Length) above the 10 of the file.
 constexpr int kProgressSession = 2;
 constexpr int kProgressAddress = 8;
 constexpr int kProgressFile = 10;
@@ -57,7 +58,8 @@ HINTERNET OpenAddress(HINTERNET session, const CString& address)
     if (!IsWebAddress(address))
         return nullptr;
     const std::string url = WideToUtf8(address);
-    HINTERNET request = InternetOpenUrlA(session, url.c_str(), kRequestHeaders, static_cast<DWORD>(-1), kRequestFlags, 0);
+    HINTERNET request =
+        InternetOpenUrlA(session, url.c_str(), kRequestHeaders, static_cast<DWORD>(-1), kRequestFlags, 0);
     if (!request)
         return nullptr;
     DWORD status = 0;
@@ -138,10 +140,12 @@ int HttpDownloader::Transfer(const CString& address, Sink& sink, HWND window)
             return kHttpFailed;
         }
         received += read;
-        sum += 90;
-        // A reply longer than its blocks would pass 100: the rest counts as done.
+        sum += kProgressDone - kProgressFile;
+        // A reply longer than its whole blocks would count past 100: the
+        // rest of it counts as done.
         if (blocks != 0)
-            PostProgress(window, static_cast<int>(std::min<unsigned long long>(sum / blocks + kProgressFile, kProgressDone)));
+            PostProgress(window, static_cast<int>(std::min<unsigned long long>(sum / blocks + kProgressFile,
+                                                                               kProgressDone)));
     } while (m_keepGoing);
 
     // A connection that closes early ends the reads as the end of the data does.

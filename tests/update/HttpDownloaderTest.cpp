@@ -15,6 +15,7 @@ namespace {
 
 using updatetest::Address;
 using updatetest::Exists;
+using updatetest::ProgressWindow;
 using updatetest::ReadBytes;
 
 std::string Pattern(size_t n)
@@ -24,37 +25,6 @@ std::string Pattern(size_t n)
         bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     return bytes;
 }
-
-// A message-only window that the downloads post their progress to; Take
-// answers the messages posted since the last call, by id and value.
-class ProgressWindow
-{
-public:
-    ProgressWindow()
-    {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"UpdateTestProgress";
-        RegisterClassW(&wc);
-        m_hwnd = CreateWindowExW(0, wc.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
-                                 nullptr);
-    }
-    ~ProgressWindow() { DestroyWindow(m_hwnd); }
-    HWND Get() const { return m_hwnd; }
-
-    std::vector<std::pair<UINT, LPARAM>> Take()
-    {
-        std::vector<std::pair<UINT, LPARAM>> posted;
-        MSG msg;
-        while (PeekMessageW(&msg, m_hwnd, 0, 0, PM_REMOVE))
-            posted.emplace_back(msg.message, msg.lParam);
-        return posted;
-    }
-
-private:
-    HWND m_hwnd = nullptr;
-};
 
 std::vector<std::pair<UINT, LPARAM>> Progress(std::initializer_list<LPARAM> values)
 {

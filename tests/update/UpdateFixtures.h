@@ -2,12 +2,13 @@
 // What update_host_checks.sh prepares for these tests: the fixture folder
 // (UPDATE_FIXTURES, a Windows path ending with a backslash) and the port of
 // the local HTTP server (UPDATE_HTTP_PORT). Also the tree reading that the
-// unpacking tests compare with.
+// unpacking tests compare with, and a window that collects download progress.
 
 #include <windows.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -48,7 +49,8 @@ inline CString TrapHost()
 inline std::string ReadBytes(const CString& path)
 {
     std::string bytes;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return bytes;
     char buffer[65536];
@@ -101,5 +103,38 @@ inline std::vector<std::string> Names(const std::map<std::string, std::string>& 
         names.push_back(entry.first + (entry.second == "<folder>" ? "/" : ""));
     return names;
 }
+
+// A message-only window that the downloads post their progress to; Take
+// answers the messages posted since the last call, by id and value.
+class ProgressWindow
+{
+public:
+    ProgressWindow()
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"UpdateTestProgress";
+        RegisterClassW(&wc);
+        m_hwnd = CreateWindowExW(0, wc.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                                 nullptr);
+    }
+    ~ProgressWindow() { DestroyWindow(m_hwnd); }
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
+    HWND Get() const { return m_hwnd; }
+
+    std::vector<std::pair<UINT, LPARAM>> Take()
+    {
+        std::vector<std::pair<UINT, LPARAM>> posted;
+        MSG msg;
+        while (PeekMessageW(&msg, m_hwnd, 0, 0, PM_REMOVE))
+            posted.emplace_back(msg.message, msg.lParam);
+        return posted;
+    }
+
+private:
+    HWND m_hwnd = nullptr;
+};
 
 } // namespace updatetest

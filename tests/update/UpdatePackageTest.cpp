@@ -83,23 +83,15 @@ TEST(UpdatePackage, StartsOnlyACompleteSignedPackage)
 TEST(UpdatePackage, PostsTheDownloadProgressToTheWindow)
 {
     REQUIRE_FIXTURES();
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"UpdatePackageProgress";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
-                                  nullptr);
-    ASSERT_TRUE(window);
+    updatetest::ProgressWindow window;
     DataFolder data;
     HttpDownloader downloader;
-    EXPECT_EQ(UpdateOutcome::NotStarted,
-              RunUpdatePackage(kSoftwareSetupPackage, Address(L"files/unsigned/"), data.root.Path(), downloader, window));
+    EXPECT_EQ(UpdateOutcome::NotStarted, RunUpdatePackage(kSoftwareSetupPackage, Address(L"files/unsigned/"),
+                                                          data.root.Path(), downloader, window.Get()));
     std::vector<LPARAM> values;
-    MSG msg;
-    while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
-        EXPECT_EQ(kDownloadProgressMessage, msg.message);
-        values.push_back(msg.lParam);
+    for (const auto& posted : window.Take()) {
+        EXPECT_EQ(kDownloadProgressMessage, posted.first);
+        values.push_back(posted.second);
     }
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(2, values.front());
@@ -108,7 +100,6 @@ TEST(UpdatePackage, PostsTheDownloadProgressToTheWindow)
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 100);
     }
-    DestroyWindow(window);
 }
 
 TEST(UpdatePackage, NeedsAnAbsoluteDataFolder)
