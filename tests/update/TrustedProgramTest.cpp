@@ -26,6 +26,7 @@ TEST(TrustedProgram, TrustsOnlyASignatureThatVerifies)
     REQUIRE_FIXTURES();
     const CString programs = Fixtures() + L"programs\\";
     EXPECT_TRUE(IsSignatureTrusted(programs + L"signed.exe"));
+    EXPECT_TRUE(IsSignatureTrusted(programs + L"library.exe"));
     EXPECT_FALSE(IsSignatureTrusted(programs + L"unsigned.exe"));
     EXPECT_FALSE(IsSignatureTrusted(programs + L"tampered.exe"));
     EXPECT_FALSE(IsSignatureTrusted(programs + L"no-such-program.exe"));
@@ -42,6 +43,8 @@ TEST(TrustedProgram, StartsTheSignedProgramAndRefusesTheOthers)
     EXPECT_FALSE(StartVerifiedProgram(unsignedCopy));
     EXPECT_FALSE(StartVerifiedProgram(tamperedCopy));
     EXPECT_FALSE(StartVerifiedProgram(folder + L"missing.exe"));
+    // Signed, but a library: the check passes and the start fails.
+    EXPECT_FALSE(StartVerifiedProgram(CopyProgram(folder, L"library.exe")));
     ASSERT_TRUE(StartVerifiedProgram(signedCopy));
     ASSERT_TRUE(WaitFor([&] { return Exists(signedCopy + L".started"); }));
     // Had either refused program been started before it, it would have

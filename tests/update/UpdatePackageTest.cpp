@@ -43,6 +43,8 @@ TEST(UpdatePackage, StartsOnlyACompleteSignedPackage)
         {L"unsigned", &kSoftwareSetupPackage, UpdateOutcome::NotStarted, false},
         {L"tampered", &kSoftwareSetupPackage, UpdateOutcome::NotStarted, false},
         {L"tampered", &kFirmwareToolPackage, UpdateOutcome::NotStarted, false},
+        // Verifies, but does not start: the caller must not close for it.
+        {L"library", &kSoftwareSetupPackage, UpdateOutcome::NotStarted, false},
         // The signed program and an entry that climbs out of the folder.
         {L"escape", &kSoftwareSetupPackage, UpdateOutcome::NotUnpacked, false},
         {L"notzip", &kFirmwareToolPackage, UpdateOutcome::NotUnpacked, true},

@@ -5,7 +5,8 @@
                         tree each must unpack to (no such folder: the
                         target folder must not even be made)
   programs/             the stand-in program unsigned, signed and changed
-                        after signing
+                        after signing, and a signed library named like a
+                        program
   www/<kind>/           the packages the local server offers, as the update
                         routines name them
   www/                  also plain files for the downloads
@@ -19,7 +20,7 @@ import struct
 import sys
 import zipfile
 
-out, token, unsigned_exe, signed_exe = sys.argv[1:5]
+out, token, unsigned_exe, signed_exe, signed_library = sys.argv[1:6]
 archives = os.path.join(out, 'archives')
 expected = os.path.join(out, 'expected')
 programs = os.path.join(out, 'programs')
@@ -209,6 +210,7 @@ def tamper(data):
 
 
 patch(tampered, tamper)
+shutil.copy(signed_library, os.path.join(programs, 'library.exe'))
 
 # ---- packages on the server ----
 packages = [('Qov-Keyboard-Software-Setup.zip', 'Qov-Keyboard-Software-Setup.exe'), ('Mirrag.zip', 'Mirrag.exe')]
@@ -228,6 +230,7 @@ def package(kind, program_source=None, extra=()):
 package('signed', signed_exe, [('readme.txt', b'setup notes\n')])
 package('unsigned', unsigned_exe)
 package('tampered', tampered)
+package('library', signed_library)
 package('escape', signed_exe, [('../' + escape(20), b'x')])
 package('noprogram', None, [('readme.txt', b'nothing to run\n')])
 os.makedirs(os.path.join(www, 'notzip'), exist_ok=True)

@@ -4,10 +4,11 @@
 # throwaway code-signing certificate by openssl, the stand-in program signed
 # with osslsigncode, and a local HTTP server. Then a search of the host for
 # any file that an archive tried to write outside its folder.
-#   update_host_checks.sh <update_tests.exe> <start_recorder.exe>
+#   update_host_checks.sh <update_tests.exe> <start_recorder.exe> <not_a_program.dll>
 set -euo pipefail
 exe="$1"
 recorder="$2"
+library="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 server=""
@@ -29,7 +30,10 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Update test signer"
     -keyout "$work/signing/key.pem" -out "$work/signing/cert.pem" >/dev/null 2>&1
 osslsigncode sign -certs "$work/signing/cert.pem" -key "$work/signing/key.pem" -n "Start recorder" \
     -in "$recorder" -out "$work/signing/signed.exe" >/dev/null
-python3 "$here/make_fixtures.py" "$work/fixtures" "$token" "$recorder" "$work/signing/signed.exe"
+osslsigncode sign -certs "$work/signing/cert.pem" -key "$work/signing/key.pem" -n "Not a program" \
+    -in "$library" -out "$work/signing/library.dll" >/dev/null
+python3 "$here/make_fixtures.py" "$work/fixtures" "$token" "$recorder" "$work/signing/signed.exe" \
+    "$work/signing/library.dll"
 
 python3 "$here/http_fixture.py" --root "$work/fixtures/www" --port-file "$work/port" &
 server=$!
