@@ -6,6 +6,7 @@
 #include <imm.h>
 
 #include "AppFolders.h"
+#include "DListBox.h"
 #include "DeviceDataDB.h"
 #include "LightLayerDB.h"
 #include "MRender.h"
@@ -18,6 +19,11 @@ namespace {
 
 constexpr UINT kTrayIconId = 109;
 constexpr UINT kWindowIconId = 107;
+// The list boxes whose names the unique names avoid.
+constexpr UINT kKeyboardProfileListId = 63;
+constexpr UINT kMouseProfileListId = 512;
+constexpr UINT kMacroListId = 88;
+
 // The timer of the firmware version check; nothing sets it.
 constexpr UINT kFirmwareVersionTimer = 300;
 
@@ -80,7 +86,8 @@ KeyboardDlg::KeyboardDlg()
       m_screenHeight(GetSystemMetrics(SM_CYSCREEN)),
       m_selectedAreaButton(586),
       m_dataFolder(GetUserDataFolder()),
-      m_deviceNotification(nullptr)
+      m_deviceNotification(nullptr),
+      m_pendingTrayIcon(nullptr)
 {
     m_trayIcon.cbSize = sizeof(m_trayIcon);
 }
@@ -131,18 +138,14 @@ void KeyboardDlg::SetupWindowAndTray()
 {
     SetPropW(m_hWnd, GetProductName(), reinterpret_cast<HANDLE>(1));
 
-    HICON icon = MRender::LoadIconFromFile(GetSkinFolder() + L"Pelkor.ico");
     m_trayIcon.hWnd = m_hWnd;
     m_trayIcon.uID = kTrayIconId;
     m_trayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_trayIcon.uCallbackMessage = kMsgTrayNotify;
-    m_trayIcon.hIcon = icon;
     lstrcpynW(m_trayIcon.szTip, GetProductName(), static_cast<int>(std::size(m_trayIcon.szTip)));
-    if (icon && !Shell_NotifyIconW(NIM_ADD, &m_trayIcon)) {
-        // Not shown: the icon handle says so.
-        DestroyIcon(icon);
-        m_trayIcon.hIcon = nullptr;
-    }
+    // Added once the window has painted (OnWindowMessage): the shell takes
+    // its time over a new icon, and the window comes first.
+    m_pendingTrayIcon = MRender::LoadIconFromFile(GetSkinFolder() + L"Pelkor.ico");
 
     SetIcon(kWindowIconId);
 
@@ -153,6 +156,19 @@ void KeyboardDlg::SetupWindowAndTray()
     ImmAssociateContext(m_hWnd, nullptr);
 
     LoadConfigXml();
+}
+
+void KeyboardDlg::AddPendingTrayIcon()
+{
+    if (!m_pendingTrayIcon)
+        return;
+    m_trayIcon.hIcon = m_pendingTrayIcon;
+    m_pendingTrayIcon = nullptr;
+    if (!Shell_NotifyIconW(NIM_ADD, &m_trayIcon)) {
+        // Not shown: the icon handle says so.
+        DestroyIcon(m_trayIcon.hIcon);
+        m_trayIcon.hIcon = nullptr;
+    }
 }
 
 void KeyboardDlg::StopWorker()
@@ -190,6 +206,26 @@ BOOL KeyboardDlg::DestroyWindow()
     }
     m_devices.clear();
     return MWindow::DestroyWindow();
+}
+
+std::vector<CString> KeyboardDlg::ListTexts(UINT listId)
+{
+    std::vector<CString> texts;
+    if (auto* list = dynamic_cast<DListBox*>(GetControl(listId))) {
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            texts.push_back(list->GetItemText(i));
+    }
+    return texts;
+}
+
+CString KeyboardDlg::MakeUniqueProfileName(const wchar_t* base)
+{
+    return MakeUniqueName(base, ListTexts(IsMouseType(m_deviceType) ? kMouseProfileListId : kKeyboardProfileListId));
+}
+
+CString KeyboardDlg::MakeUniqueMacroName(const wchar_t* base)
+{
+    return MakeUniqueName(base, ListTexts(kMacroListId));
 }
 
 void KeyboardDlg::StopMacroPlayback()

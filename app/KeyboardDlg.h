@@ -110,6 +110,11 @@ public:
     // then the window destroyed (its multimedia timer stops with it). Safe
     // without a window and when called twice.
     virtual BOOL DestroyWindow();
+    // A base text followed by " n" for the first n from 1 on that no item of
+    // the list has: the mouse profile list for mice, else the keyboard
+    // profile list; the macro list for macros.
+    CString MakeUniqueProfileName(const wchar_t* base);
+    CString MakeUniqueMacroName(const wchar_t* base);
     void OnTimer(UINT id) override;
 
     // ---- worker and job queue (KeyboardDlgJobs.cpp) ----
@@ -296,6 +301,10 @@ private:
     void OpenDeviceView(MTabCtrl* tabs, bool mouse);
     void ShowPagePanels(BOOL show);
     void SetPageHeading(int titleId, const wchar_t* icon);
+    // Adds the tray icon loaded by SetupWindowAndTray, once.
+    void AddPendingTrayIcon();
+    // Shows a skin file in a picture; null pictures are skipped.
+    void SetPictureFile(MPicture* picture, const wchar_t* file);
     // The website and store buttons: only web addresses are opened.
     void OpenWebAddress(const CString& url);
     // Table A of the notifications, then table B for code 2.
@@ -303,11 +312,16 @@ private:
     LRESULT DispatchClick(UINT ctrlId);
     // Closes the wait dialog of the job at the head of the queue, if it has one.
     void CloseWaitOfRunningJob();
+    // The texts of a list box of the window; none when it does not exist.
+    std::vector<CString> ListTexts(UINT listId);
     // Stops the worker and waits for it, answering the messages it sends
     // this thread meanwhile.
     void StopWorker();
 
     HDEVNOTIFY m_deviceNotification;
+    HICON m_pendingTrayIcon;         // loaded, not yet added to the tray
+    // The file each heading picture shows (SetPictureFile).
+    std::map<MPicture*, CString> m_pictureFiles;
     // The slider maxima that the pages built, for a layout that names none.
     std::vector<std::pair<UINT, int>> m_builtSliderMaxima;
 };

@@ -48,12 +48,6 @@ void SetText(MText* text, const CString& title)
         text->SetTitle(title);
 }
 
-void SetPicture(MPicture* picture, const wchar_t* file)
-{
-    if (picture)
-        picture->SetImage(file, 1);
-}
-
 // The device's firmware version as the layout's text would write it: its
 // digits in hexadecimal, read as a decimal number.
 int FirmwareNumber(int deviceVersion)
@@ -187,9 +181,9 @@ void KeyboardDlg::CloseDeviceView(MTabCtrl* tabs, bool mouse)
         tabs->SetVisible(FALSE);
     ShowPagePanels(FALSE);
     SetText(m_pageTitle, CString());
-    SetPicture(m_pageIcon, L"");
+    SetPictureFile(m_pageIcon, L"");
     if (mouse)
-        SetPicture(m_backgroundLogo, L"");
+        SetPictureFile(m_backgroundLogo, L"");
 }
 
 void KeyboardDlg::OpenDeviceView(MTabCtrl* tabs, bool mouse)
@@ -201,7 +195,7 @@ void KeyboardDlg::OpenDeviceView(MTabCtrl* tabs, bool mouse)
     if (tabs)
         tabs->SetVisible(TRUE);
     SetText(m_pageTitle, GetLanguageText(kTextKeySettings, kDialogSection));
-    SetPicture(m_pageIcon, mouse ? kMouseIcon : kKeyboardIcon);
+    SetPictureFile(m_pageIcon, mouse ? kMouseIcon : kKeyboardIcon);
     if (tabs)
         tabs->SetSelectItem(1);
 }
@@ -221,8 +215,8 @@ void KeyboardDlg::UpdateDevicePage()
     if (type == 0) {
         SetText(m_homeTitle, GetLanguageText(kTextNoDevice, kDialogSection));
         SetText(m_pageTitle, CString());
-        SetPicture(m_pageIcon, L"");
-        SetPicture(m_backgroundLogo, L"");
+        SetPictureFile(m_pageIcon, L"");
+        SetPictureFile(m_backgroundLogo, L"");
         ShowPagePanels(FALSE);
         // Both sets, not only the mouse's: a keyboard that has gone must not
         // leave its pages over the home page.
@@ -254,7 +248,7 @@ void KeyboardDlg::UpdateDevicePage()
             } else if (shown == 0) {
                 OpenDeviceView(tabs, mouse);
                 if (mouse)
-                    SetPicture(m_backgroundLogo, kHomeLogo);
+                    SetPictureFile(m_backgroundLogo, kHomeLogo);
                 opened = true;
             }
         }

@@ -176,6 +176,11 @@ void KeyboardDlg::OpenWebAddress(const CString& url)
 LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
+    case WM_PAINT: {
+        const LRESULT result = MDialog::OnWindowMessage(msg, wParam, lParam);
+        AddPendingTrayIcon();
+        return result;
+    }
     case kKeyboardHookMessage:
         return OnKeyHookEvent(wParam, lParam);
     case WM_DEVICECHANGE:

@@ -117,8 +117,8 @@ void KeyboardDlg::InitUI(CRect client)
 
     auto picture = [this](UINT id, const wchar_t* image, BOOL visible) {
         auto* control = static_cast<MPicture*>(CreateArea(L"MPicture", id, CRect(), nullptr, visible, TRUE));
-        if (control && image)
-            control->SetImage(image, 1);
+        if (image)
+            SetPictureFile(control, image);
         return control;
     };
     auto area = [this](UINT id, int alpha, DWORD colour) {
@@ -157,8 +157,11 @@ void KeyboardDlg::InitUI(CRect client)
     StyleText(m_titleText, kWhite, 25, true, 1);
     m_pageTitle = text(this, 39);
     StyleText(m_pageTitle, kWhite, 22, false, 0);
-    m_pageIcon = picture(40, L"logo\\logo.png", TRUE);
-    m_backgroundLogo = picture(41, L"logo\\bg_logo1.png", TRUE);
+    // The home item's handler (the tab sets' first selection below) gives
+    // these two their home page's images before anything is drawn: loading
+    // the logos first would only cost the start-up time.
+    m_pageIcon = picture(40, nullptr, TRUE);
+    m_backgroundLogo = picture(41, nullptr, TRUE);
     const int exitMode = GetRegistryInt(L"exit_mode");
     m_closeButton = button(42, L"main_sysbtn_close.png", exitMode == kExitModeEnd ? kTextCloseExits : kTextCloseToTray);
     m_minimizeButton = button(43, L"main_sysbtn_min.png", kTextMinimize);
@@ -220,6 +223,19 @@ void KeyboardDlg::InitUI(CRect client)
     UISize(client);
 }
 
+void KeyboardDlg::SetPictureFile(MPicture* picture, const wchar_t* file)
+{
+    if (!picture)
+        return;
+    // The page headings and logos change on every page switch and refresh;
+    // a picture that shows the file already keeps it.
+    CString& shown = m_pictureFiles[picture];
+    if (shown == file)
+        return;
+    shown = file;
+    picture->SetImage(file, 1);
+}
+
 LRESULT KeyboardDlg::OnDeviceListSelect()
 {
     const int type = ChosenDeviceType();
@@ -240,8 +256,7 @@ void KeyboardDlg::SetPageHeading(int titleId, const wchar_t* icon)
 {
     if (m_pageTitle)
         m_pageTitle->SetTitle(titleId ? GetLanguageText(titleId, kDialogSection) : CString());
-    if (m_pageIcon)
-        m_pageIcon->SetImage(icon, 1);
+    SetPictureFile(m_pageIcon, icon);
 }
 
 LRESULT KeyboardDlg::OnKeyboardTab(int index)
@@ -252,12 +267,10 @@ LRESULT KeyboardDlg::OnKeyboardTab(int index)
             m_keyboardTabs->SetVisible(FALSE);
         ShowPagePanels(FALSE);
         SetPageHeading(0, L"");
-        if (m_backgroundLogo)
-            m_backgroundLogo->SetImage(kHomeLogo, 1);
+        SetPictureFile(m_backgroundLogo, kHomeLogo);
     } else if (const PageHeading* heading = FindHeading(std::begin(kKeyboardHeadings), std::end(kKeyboardHeadings), id)) {
         SetPageHeading(heading->textId, heading->icon);
-        if (m_backgroundLogo)
-            m_backgroundLogo->SetImage(L"", 1);
+        SetPictureFile(m_backgroundLogo, L"");
     }
     m_pageId = id;
     return 1;
@@ -271,14 +284,12 @@ LRESULT KeyboardDlg::OnMouseTab(int index)
             m_mouseTabs->SetVisible(FALSE);
         ShowPagePanels(FALSE);
         SetPageHeading(0, L"");
-        if (m_backgroundLogo)
-            m_backgroundLogo->SetImage(kHomeLogo, 1);
+        SetPictureFile(m_backgroundLogo, kHomeLogo);
         if (m_mousePagePicture)
             m_mousePagePicture->SetVisible(FALSE);
     } else if (const PageHeading* heading = FindHeading(std::begin(kMouseHeadings), std::end(kMouseHeadings), id)) {
         SetPageHeading(heading->textId, heading->icon);
-        if (m_backgroundLogo)
-            m_backgroundLogo->SetImage(L"", 1);
+        SetPictureFile(m_backgroundLogo, L"");
         // The macro page needs the room of the mouse's picture.
         if (m_mousePagePicture)
             m_mousePagePicture->SetVisible(id != 7);

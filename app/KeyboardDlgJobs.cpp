@@ -82,15 +82,16 @@ UINT KeyboardDlg::QueueJobWithWait(int code)
 
 void KeyboardDlg::Run()
 {
-    TimerResolution resolution;
-
     int code = 0;
     {
         CritSectionGuard guard(&m_jobLock);
+        // A tick without a job does nothing, not even ask for the timer
+        // resolution: the idle program stays idle.
         if (m_jobs.empty())
             return;
         code = m_jobs.front().code;  // it stays queued while it runs
     }
+    TimerResolution resolution;
 
     if (code == kJobRefreshOnArrival || code == kJobRefreshOnRemoval) {
         // Before the presence test: an arrival or a removal is always shown.

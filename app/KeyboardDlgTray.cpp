@@ -11,6 +11,10 @@ constexpr LPARAM kExitCommand = 610;
 
 BOOL KeyboardDlg::RemoveTrayIcon(BOOL absent)
 {
+    if (m_pendingTrayIcon) {
+        DestroyIcon(m_pendingTrayIcon);
+        m_pendingTrayIcon = nullptr;
+    }
     if (!m_trayIcon.hIcon)
         return absent;
     HICON icon = m_trayIcon.hIcon;

@@ -10,6 +10,10 @@
 //   firmware <vid> <pid> <version>        the firmware version (hex) it reports,
 //                                         from now on and at its next attach
 //
+// A device reports by default the firmware version that its layout file names
+// (its digits read as hexadecimal, as the device spells it), so it is up to
+// date; `firmware` makes it older or newer.
+//
 // A plugged device is announced to the main window as the system announces a
 // device interface (WM_DEVICECHANGE with the interface's path), once per
 // interface; an unplugged one likewise.
@@ -41,6 +45,8 @@
 #include <vector>
 
 #include "AppFolders.h"
+#include "DeviceLayoutFile.h"
+#include "DeviceListFile.h"
 #include "FilterDriverSim.h"
 #include "Product.h"
 #include "SimHidBus.h"
@@ -48,7 +54,9 @@
 
 namespace {
 
-constexpr DWORD kPollMs = 100;
+// The control file is read again when its folder reports a change, and at
+// the latest after this long.
+constexpr DWORD kPollMs = 1000;
 // How long an announcement waits for the window to take it.
 constexpr UINT kAnnounceTimeoutMs = 5000;
 
@@ -105,8 +113,17 @@ private:
     {
         std::string pending;
         unsigned long long offset = 0;
+        const std::wstring folder = m_controlPath.substr(0, m_controlPath.find_last_of(L"\\/") + 1);
+        HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE,
+                                                     FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
+                                                         FILE_NOTIFY_CHANGE_FILE_NAME);
         for (;;) {
-            Sleep(kPollMs);
+            if (change != INVALID_HANDLE_VALUE) {
+                WaitForSingleObject(change, kPollMs);
+                FindNextChangeNotification(change);
+            } else {
+                Sleep(kPollMs);
+            }
             HANDLE file = CreateFileW(m_controlPath.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -155,8 +172,7 @@ private:
             return;
         SimHidDevice& device = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(vid, pid, kind));
         const auto firmware = m_firmware.find({vid, pid});
-        if (firmware != m_firmware.end())
-            device.SetFirmwareVersion(firmware->second);
+        device.SetFirmwareVersion(firmware != m_firmware.end() ? firmware->second : LayoutFirmware(vid, pid));
         m_devices.push_back(&device);
         LogEvent(vid, pid, "attach");
         Announce(device, DBT_DEVICEARRIVAL);
@@ -178,6 +194,24 @@ private:
         if (SimHidDevice* device = Live(vid, pid))
             device->SetFirmwareVersion(version);
         LogEvent(vid, pid, "firmware " + std::to_string(version));
+    }
+
+    // The firmware version that the device's layout file names, in the
+    // device's spelling; 0x0101 for a device the files do not know.
+    static int LayoutFirmware(unsigned short vid, unsigned short pid)
+    {
+        const CString folder = GetAppDirectory();
+        DeviceListFile devices;
+        ReadDeviceListFile(folder + L"config.xml", devices);
+        for (const DeviceInfo& info : devices.devices) {
+            if (info.vid != vid || info.pid != pid || info.layout_file.IsEmpty())
+                continue;
+            DeviceLayout layout;
+            ReadDeviceLayoutFile(folder + L"layouts\\" + info.layout_file + L".xml", info.type > 600, layout);
+            if (!layout.firmwareVersion.IsEmpty())
+                return static_cast<int>(wcstol(layout.firmwareVersion, nullptr, 16));
+        }
+        return 0x0101;
     }
 
     SimHidDevice* Live(unsigned short vid, unsigned short pid)

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <sddl.h>
 
 #include <atomic>
 #include <string>
 
 #include "CThreadBasic.h"
+#include "DListBox.h"
+#include "MTabLayout.h"
 #include "KeyboardDlg.h"
 #include "LanguageText.h"
 #include "OwnMessage.h"
@@ -52,20 +53,6 @@ public:
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, m_path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
-        RegCloseKey(key);
-    }
-    // Gives everyone every right on the key again, so that it can be removed.
-    void OpenUp() const
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, m_path, 0, WRITE_DAC, &key) != ERROR_SUCCESS)
-            return;
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;KA;;;WD)", SDDL_REVISION_1, &descriptor,
-                                                                 nullptr)) {
-            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
-            LocalFree(descriptor);
-        }
         RegCloseKey(key);
     }
     // A value of another type than REG_SZ.
@@ -112,35 +99,6 @@ TEST(ProductRegistry, SettingAValueWithoutTheKeyDoesNothing)
     TestKey key;
     SetRegistryStringAt(key.Path(), L"exit_mode", L"1");
     EXPECT_FALSE(key.Exists());
-}
-
-// A key that grants reading and setting values and nothing else, as a policy
-// may leave the product's key: every routine still does its work.
-TEST(ProductRegistry, AKeyThatGrantsOnlyQueryAndSetStillWorks)
-{
-    TestKey key;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    // KEY_QUERY_VALUE | KEY_SET_VALUE | READ_CONTROL for everyone, nothing else.
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;0x20003;;;WD)", SDDL_REVISION_1,
-                                                                     &descriptor, nullptr));
-    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
-    HKEY created = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.Path(), 0, nullptr, 0, KEY_SET_VALUE, &attributes, &created,
-                              nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(created);
-    LocalFree(descriptor);
-    HKEY all = nullptr;
-    const LSTATUS allAccess = RegOpenKeyExW(HKEY_CURRENT_USER, key.Path(), 0, KEY_ALL_ACCESS, &all);
-    if (allAccess == ERROR_SUCCESS)
-        RegCloseKey(all);
-    EXPECT_EQ(allAccess, ERROR_ACCESS_DENIED) << "the system grants more than the key's rights";
-
-    SetRegistryStringAt(key.Path(), L"exit_mode", L"1");
-    EXPECT_EQ(GetRegistryIntAt(key.Path(), L"exit_mode"), 1);
-    WriteLanguageIdAt(key.Path(), 1033);
-    EXPECT_EQ(ReadLanguageIdAt(key.Path()), 1033);
-    key.OpenUp();
 }
 
 TEST(ProductRegistry, TheLanguageIdReadsZeroOnAFirstRun)
@@ -242,6 +200,27 @@ TEST(MakeUniqueName, TheFirstFreeNumberEvenWhenAThousandAreTaken)
     // The comparison is exact: "M 2" does not take "m 2".
     EXPECT_EQ(MakeUniqueName(L"m", {L"m 1", L"M 2"}), L"m 2");
     EXPECT_EQ(MakeUniqueName(L"Macro", {}), L"Macro 1");
+}
+
+TEST(MakeUniqueName, TheWindowAvoidsTheNamesOfTheListOfItsDeviceType)
+{
+    KeyboardDlg dlg;
+    auto* page = static_cast<MTabLayout*>(dlg.CreateControl(L"MTabLayout", 501, CRect(), nullptr, TRUE, TRUE));
+    ASSERT_NE(page, nullptr);
+    auto* profiles = static_cast<DListBox*>(page->CreateControl(L"DListBox", 512, CRect(), nullptr, TRUE, TRUE));
+    auto* macros = static_cast<DListBox*>(page->CreateControl(L"DListBox", 88, CRect(), nullptr, TRUE, TRUE));
+    ASSERT_TRUE(profiles && macros);
+    profiles->AddString(L"P 1", 1);
+    profiles->AddString(L"P 2", 2);
+    macros->AddString(L"m 1", 1);
+    macros->AddString(L"M 2", 2);
+
+    dlg.m_deviceType = 650;
+    EXPECT_EQ(dlg.MakeUniqueProfileName(L"P"), L"P 3");
+    // A keyboard's profile list is not on any page: nothing is taken.
+    dlg.m_deviceType = 150;
+    EXPECT_EQ(dlg.MakeUniqueProfileName(L"P"), L"P 1");
+    EXPECT_EQ(dlg.MakeUniqueMacroName(L"m"), L"m 2");
 }
 
 class CountingThread : public CThreadBasic

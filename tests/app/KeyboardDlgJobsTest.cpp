@@ -99,9 +99,11 @@ TEST_F(KeyboardDlgJobsTest, TheRefreshJobsRescanWithoutADevice)
     ASSERT_FALSE(dlg.m_deviceConnected);
     dlg.QueueJob(kJobRefreshOnRemoval);
     dlg.Run();
-    EXPECT_TRUE(Jobs().empty());
     EXPECT_EQ(dlg.m_devices[0].connected, 1);
     EXPECT_EQ(dlg.m_deviceList->GetConnectCount(), 1);
+    // The page shown follows: the mouse is chosen, its pages to be reloaded.
+    EXPECT_EQ(dlg.m_deviceType, kMouseType);
+    EXPECT_EQ(Jobs(), std::vector<int>{kJobReloadPages});
 }
 
 TEST_F(KeyboardDlgJobsTest, TheDeviceSwitchRunsWithoutACurrentDevice)

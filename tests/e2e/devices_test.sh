@@ -10,7 +10,7 @@ e2e_setup "$1" "$3"
 
 status_title=(425 280 350 38)
 first_row=(425 318 350 38)
-tab_strip=(1 60 60 650)
+tab_strip=(1 60 60 305)
 page_title=(60 10 180 30)
 page_area=(61 61 1137 657)
 
@@ -25,6 +25,7 @@ home_title="$(region_sum "$home" "${status_title[@]}")"
 sim attach 3A6E 6650 mouse
 wait_log '3A6E:6650 attach'
 wait_log '3A6E:6650 output 65 00 07 F9'
+wait_quiet 3
 mouse_page="$(wait_bright mouse-key-page "${tab_strip[@]}" 0.01)" || fail "the mouse's tab set did not open"
 ok "a mouse plugged in opens its tab set"
 
@@ -52,6 +53,7 @@ ok "every mouse tab switches its page"
 # Unplugged: the home page, no tab set, no device.
 sim detach 3A6E 6650
 wait_log '3A6E:6650 detach'
+wait_quiet 3
 wait_bright mouse-gone "${tab_strip[@]}" 0.001 below >/dev/null || fail "the mouse's tab set stayed after it was unplugged"
 wait_bright mouse-gone "${first_row[@]}" 0.001 below >/dev/null || fail "the gone mouse is still listed"
 ok "unplugging the mouse goes back to the home page"
@@ -59,6 +61,7 @@ ok "unplugging the mouse goes back to the home page"
 # ---- a keyboard ----
 sim attach 3A5C 1150 keyboard
 wait_log '3A5C:1150 output 65 00 07 F9'
+wait_quiet 3
 wait_bright keyboard-key-page "${tab_strip[@]}" 0.01 >/dev/null || fail "the keyboard's tab set did not open"
 previous=""
 for item in 1 2 3 4; do

@@ -22,7 +22,6 @@ source "$E2E_ROOT/tools/env.sh"
 E2E_DIR=""
 E2E_PROGRAM=""
 E2E_SHOTS=""
-E2E_WINDOW=""
 E2E_PID=""
 
 fail() {
@@ -74,9 +73,13 @@ e2e_setup() {
     wineserver -p
 }
 
-# The Documents folder of the test's Windows user.
+# The Documents folder of the test's Windows user (the prefix links it to HOME).
 documents() {
-    echo "$HOME/Documents"
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/Documents; do
+        [ -L "$link" ] && { readlink -f "$link"; return 0; }
+    done
+    return 1
 }
 
 # The X id of the visible main window (1200 pixels wide).
@@ -91,13 +94,16 @@ main_window() {
     return 1
 }
 
+no_main_window() {
+    ! main_window
+}
+
 # Starts the simulation build in the test's program folder (extra variables
 # may be given as NAME=value) and waits for its window.
 e2e_start() {
     (cd "$E2E_PROGRAM" && exec env "$@" wine Pelkor-sim.exe >/dev/null 2>&1) &
     E2E_PID=$!
     wait_until 60 main_window || fail "the main window did not appear"
-    E2E_WINDOW="$(main_window)"
 }
 
 # Ends the running program (its process and nothing else of the prefix).
@@ -107,7 +113,7 @@ e2e_stop() {
         wait "$E2E_PID" 2>/dev/null || true
         E2E_PID=""
     fi
-    wait_until 20 bash -c '! xdotool search --onlyvisible --name "^Ostrel Q770$"' || fail "the program did not end"
+    wait_until 20 no_main_window || fail "the program did not end"
 }
 
 sim() {
@@ -122,13 +128,31 @@ wait_log() {
     wait_until "${2:-15}" has_log "$1" || { cat "$E2E_DIR/traffic.log" >&2; fail "no '$1' in the traffic log"; }
 }
 
+# Waits until the traffic log has not grown for `quiet` seconds: the jobs
+# that a plug-in or a choice queued have all run (a refresh waits 1 to 1.5 s
+# before it scans).
+wait_quiet() {
+    local quiet="$1" deadline=$((SECONDS + 30)) size last
+    last="$(stat -c %s "$E2E_DIR/traffic.log")"
+    local since=$SECONDS
+    while [ $((SECONDS - since)) -lt "$quiet" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the traffic did not settle"
+        sleep 0.2
+        size="$(stat -c %s "$E2E_DIR/traffic.log")"
+        [ "$size" = "$last" ] || { last="$size"; since=$SECONDS; }
+    done
+}
+
 traffic() {
     cat "$E2E_DIR/traffic.log"
 }
 
-# The window's top-left corner on the screen: "X Y".
+# The window's top-left corner on the screen: "X Y". The window is looked up
+# each time: Wine makes its X window again when the window's style changes.
 window_origin() {
-    xdotool getwindowgeometry "$E2E_WINDOW" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+    local id
+    id="$(main_window)" || fail "the main window is gone"
+    xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
 }
 
 # Moves to and clicks a point of the window's client area.
@@ -161,13 +185,18 @@ region_bright() {
         -threshold 33% -format '%[fx:mean]' info:
 }
 
-# Waits until a fresh shot's region differs from a fingerprint; the new shot.
+# Waits until a fresh shot's region shows something (a text, a picture) and
+# differs from a fingerprint; the new shot.
 wait_region_change() {
     local name="$1" before="$2" x="$3" y="$4" w="$5" h="$6"
     local deadline=$((SECONDS + 15)) file
     while :; do
         file="$(shot "$name")"
-        [ "$(region_sum "$file" "$x" "$y" "$w" "$h")" != "$before" ] && { echo "$file"; return 0; }
+        if awk -v v="$(region_bright "$file" "$x" "$y" "$w" "$h")" 'BEGIN { exit !(v > 0.005) }' &&
+            [ "$(region_sum "$file" "$x" "$y" "$w" "$h")" != "$before" ]; then
+            echo "$file"
+            return 0
+        fi
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.2
     done

@@ -12,7 +12,7 @@ send_message="$2"
 # Client rectangles of the frame (Part of the layout at 1200 x 720).
 status_title=(425 280 350 38)
 device_list=(425 318 350 220)
-tab_strip=(1 60 60 650)
+tab_strip=(1 60 60 305)
 
 lcid_is() { [ "$(reg_value LCID)" = "$1" ]; }
 
@@ -32,7 +32,8 @@ ok "the home page lists no device and shows no tab set"
 
 # ---- a second start ----
 click 1105 25  # minimise
-wait_until 10 bash -c '! xdotool search --onlyvisible --name "^Ostrel Q770$"' || fail "the window did not minimise"
+# Minimised, the window is no longer shown at its size.
+wait_until 10 no_main_window || fail "the window did not minimise"
 ok "the minimise button minimises the window"
 (cd "$E2E_PROGRAM" && timeout 60 wine Pelkor-sim.exe >/dev/null 2>&1) || fail "the second start ended with $?"
 wait_until 10 main_window || fail "the second start did not bring the first window back"
