@@ -108,10 +108,7 @@ KeyboardDlg::~KeyboardDlg()
 
     DeviceDataDB* db = GetDeviceDataDB();
     CritSectionGuard guard(&db->m_lock);
-    if (db->m_opened) {
-        db->m_db.Close();
-        db->m_opened = false;
-    }
+    db->Close();
 }
 
 UINT KeyboardDlg::CreateAndShow()

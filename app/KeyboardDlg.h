@@ -29,6 +29,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "CThreadBasic.h"
@@ -76,6 +77,14 @@ public:
         operator int() const { return code; }
         int code;
         WaitDlg* waitDlg;
+    };
+
+    // The heading of a page: the tab item id, its title text and icon.
+    struct PageHeading
+    {
+        int pageId;
+        int textId;
+        const wchar_t* icon;
     };
 
     // The window's size at creation.
@@ -170,6 +179,9 @@ public:
     // Reads config.xml: the devices, the software texts and addresses; then
     // registers for device notifications.
     void LoadConfigXml();
+    // One device of config.xml: kept in m_devices, looked for by the device
+    // manager and listed, absent, in the device list.
+    void AddConfiguredDevice(const DeviceInfo& device);
     // Reads the layout file of m_layoutFile and takes it over: the common
     // part for every type, the mouse picture and buttons for mice.
     void LoadMouseLayout(int deviceType);
@@ -301,6 +313,9 @@ private:
     void OpenDeviceView(MTabCtrl* tabs, bool mouse);
     void ShowPagePanels(BOOL show);
     void SetPageHeading(int titleId, const wchar_t* icon);
+    // A tab set's selection: the home item hides the set and shows the home
+    // page, a page item its heading. Sets m_pageId; answers the item's id.
+    int ShowTabPage(MTabCtrl* tabs, int index, std::span<const PageHeading> headings);
     // Adds the tray icon loaded by SetupWindowAndTray, once.
     void AddPendingTrayIcon();
     // Shows a skin file in a picture; null pictures are skipped.

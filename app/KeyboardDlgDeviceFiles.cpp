@@ -52,17 +52,8 @@ void KeyboardDlg::LoadConfigXml()
     path.Format(L"%s\\config.xml", static_cast<const wchar_t*>(GetAppDirectory()));
     DeviceListFile file;
     if (ReadDeviceListFile(path, file)) {
-        HidDeviceManager* manager = GetHidDeviceManager();
-        for (const DeviceInfo& device : file.devices) {
-            m_devices.push_back(device);
-            HidDeviceMatch match;
-            match.vendorId = device.vid;
-            match.productId = device.pid;
-            match.pathPattern = device.id;
-            manager->AddWantedDevice(match);
-            if (m_deviceList)
-                m_deviceList->AddDevice(device.name, device.vid, device.pid, device.type, false);
-        }
+        for (const DeviceInfo& device : file.devices)
+            AddConfiguredDevice(device);
         if (file.hasSoftware) {
             if (m_titleText)
                 m_titleText->SetTitle(file.caption);
@@ -84,6 +75,18 @@ void KeyboardDlg::LoadConfigXml()
     }
     if (IsLive() && !m_deviceNotification)
         m_deviceNotification = RegisterHidDeviceNotification(m_hWnd);
+}
+
+void KeyboardDlg::AddConfiguredDevice(const DeviceInfo& device)
+{
+    m_devices.push_back(device);
+    HidDeviceMatch match;
+    match.vendorId = device.vid;
+    match.productId = device.pid;
+    match.pathPattern = device.id;
+    GetHidDeviceManager()->AddWantedDevice(match);
+    if (m_deviceList)
+        m_deviceList->AddDevice(device.name, device.vid, device.pid, device.type, false);
 }
 
 void KeyboardDlg::ReadLayout(const CString& file, bool mouse, DeviceLayout& layout)

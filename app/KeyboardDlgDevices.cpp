@@ -293,10 +293,7 @@ void KeyboardDlg::OnDeviceTypeChanged()
         // Closed and opened again under its lock, so no other thread has a
         // statement on it meanwhile.
         CritSectionGuard guard(&db->m_lock);
-        if (db->m_opened) {
-            db->m_db.Close();
-            db->m_opened = false;
-        }
+        db->Close();
         m_deviceIndex = -1;
         m_deviceConnected = false;
         if (entry >= 0) {

@@ -91,14 +91,7 @@ CString CapturedKeyName(UINT vk)
         if (fixed.vk == vk)
             return fixed.name;
     }
-    UINT scan = MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, GetKeyboardLayout(0));
-    // The cursor block's keys are extended keys; without the bit their names
-    // are the numeric pad's.
-    if (vk >= VK_PRIOR && vk <= VK_DELETE && !(vk >= VK_SELECT && vk <= VK_SNAPSHOT))
-        scan |= 0x100;
-    wchar_t text[260] = {};
-    GetKeyNameTextW(static_cast<LONG>(scan << 16), text, static_cast<int>(std::size(text)));
-    return CString(text);
+    return LayoutKeyName(vk);
 }
 
 } // namespace

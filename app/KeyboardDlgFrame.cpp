@@ -45,13 +45,7 @@ constexpr TabItem kMouseTabItems[] = {
     {10, 56, L"icon\\tab_config.png", 504},
 };
 
-// The heading of a page: its title text and icon.
-struct PageHeading
-{
-    int pageId;
-    int textId;
-    const wchar_t* icon;
-};
+using PageHeading = KeyboardDlg::PageHeading;
 
 constexpr PageHeading kKeyboardHeadings[] = {
     {1, 51, L"icon\\icon_keyboard.png"},
@@ -86,15 +80,6 @@ constexpr DWORD kTabTextColour = 0xFFADADAD;
 
 // The registry value of the close behaviour: 2 ends the program.
 constexpr int kExitModeEnd = 2;
-
-const PageHeading* FindHeading(const PageHeading* begin, const PageHeading* end, int pageId)
-{
-    for (const PageHeading* heading = begin; heading != end; ++heading) {
-        if (heading->pageId == pageId)
-            return heading;
-    }
-    return nullptr;
-}
 
 void StyleText(MText* text, DWORD colour, int size, bool bold, UINT alignment)
 {
@@ -259,45 +244,43 @@ void KeyboardDlg::SetPageHeading(int titleId, const wchar_t* icon)
     SetPictureFile(m_pageIcon, icon);
 }
 
-LRESULT KeyboardDlg::OnKeyboardTab(int index)
+int KeyboardDlg::ShowTabPage(MTabCtrl* tabs, int index, std::span<const PageHeading> headings)
 {
-    const int id = m_keyboardTabs ? m_keyboardTabs->GetItemID(index) : 0;
+    const int id = tabs ? tabs->GetItemID(index) : 0;
     if (id == 0) {
-        if (m_keyboardTabs)
-            m_keyboardTabs->SetVisible(FALSE);
+        // Home: the tab set goes, and the home page shows with its logo.
+        if (tabs)
+            tabs->SetVisible(FALSE);
         ShowPagePanels(FALSE);
         SetPageHeading(0, L"");
         SetPictureFile(m_backgroundLogo, kHomeLogo);
-    } else if (const PageHeading* heading = FindHeading(std::begin(kKeyboardHeadings), std::end(kKeyboardHeadings), id)) {
-        SetPageHeading(heading->textId, heading->icon);
-        SetPictureFile(m_backgroundLogo, L"");
+    } else {
+        for (const PageHeading& heading : headings) {
+            if (heading.pageId != id)
+                continue;
+            SetPageHeading(heading.textId, heading.icon);
+            SetPictureFile(m_backgroundLogo, L"");
+        }
     }
     m_pageId = id;
+    return id;
+}
+
+LRESULT KeyboardDlg::OnKeyboardTab(int index)
+{
+    ShowTabPage(m_keyboardTabs, index, kKeyboardHeadings);
     return 1;
 }
 
 LRESULT KeyboardDlg::OnMouseTab(int index)
 {
-    const int id = m_mouseTabs ? m_mouseTabs->GetItemID(index) : 0;
-    if (id == 0) {
-        if (m_mouseTabs)
-            m_mouseTabs->SetVisible(FALSE);
-        ShowPagePanels(FALSE);
-        SetPageHeading(0, L"");
-        SetPictureFile(m_backgroundLogo, kHomeLogo);
-        if (m_mousePagePicture)
-            m_mousePagePicture->SetVisible(FALSE);
-    } else if (const PageHeading* heading = FindHeading(std::begin(kMouseHeadings), std::end(kMouseHeadings), id)) {
-        SetPageHeading(heading->textId, heading->icon);
-        SetPictureFile(m_backgroundLogo, L"");
-        // The macro page needs the room of the mouse's picture.
-        if (m_mousePagePicture)
-            m_mousePagePicture->SetVisible(id != 7);
-    }
-    m_pageId = id;
+    const int id = ShowTabPage(m_mouseTabs, index, kMouseHeadings);
+    // The mouse's picture stands beside its pages but the macro page, which
+    // needs the room (every item of the set is home or a page).
+    if (m_mousePagePicture)
+        m_mousePagePicture->SetVisible(id != 0 && id != 7);
     return 1;
 }
-
 int KeyboardDlg::OnLButtonDown(UINT flags, CPoint pt)
 {
     // The press belongs to the control under the pointer when one takes it;

@@ -42,6 +42,19 @@ private:
 
 class KeyboardDlgDevicesTest : public ::testing::Test, public MainWindowDevices
 {
+protected:
+    // A mouse and a keyboard configured and plugged in, the mouse current.
+    SimHidDevice& MouseCurrentBesideAKeyboard()
+    {
+        Configure(L"Mouse", kMouseType, kMouseVid, kMousePid, L"");
+        Configure(L"Keyboard", kKeyboardType, kKeyboardVid, kKeyboardPid, L"");
+        SimHidDevice& mouse = Plug(kMouseVid, kMousePid);
+        Plug(kKeyboardVid, kKeyboardPid, SimDeviceKind::Keyboard);
+        dlg.m_deviceType = kMouseType;
+        dlg.m_deviceEntryIndex = 0;
+        dlg.RefreshDeviceStates();
+        return mouse;
+    }
 };
 
 TEST_F(KeyboardDlgDevicesTest, ARescanMarksEachDeviceAndTheListShowsThePresentOnes)
@@ -64,14 +77,7 @@ TEST_F(KeyboardDlgDevicesTest, ARescanMarksEachDeviceAndTheListShowsThePresentOn
 
 TEST_F(KeyboardDlgDevicesTest, TheCurrentDeviceIsFoundAgainByItsIdentityAfterARescan)
 {
-    Configure(L"Mouse", kMouseType, kMouseVid, kMousePid, L"");
-    Configure(L"Keyboard", kKeyboardType, kKeyboardVid, kKeyboardPid, L"");
-    SimHidDevice& mouse = Plug(kMouseVid, kMousePid);
-    Plug(kKeyboardVid, kKeyboardPid, SimDeviceKind::Keyboard);
-    dlg.RefreshDeviceStates();
-    dlg.m_deviceType = kMouseType;
-    dlg.m_deviceEntryIndex = 0;
-    dlg.RefreshDeviceStates();
+    SimHidDevice& mouse = MouseCurrentBesideAKeyboard();
     EXPECT_EQ(dlg.m_deviceIndex, 0);
 
     // Plugged again, the mouse comes after the keyboard in the manager's list.
@@ -85,13 +91,7 @@ TEST_F(KeyboardDlgDevicesTest, TheCurrentDeviceIsFoundAgainByItsIdentityAfterARe
 
 TEST_F(KeyboardDlgDevicesTest, WhenTheCurrentDeviceIsGoneItHasNoIndexAndIsNotPresent)
 {
-    Configure(L"Mouse", kMouseType, kMouseVid, kMousePid, L"");
-    Configure(L"Keyboard", kKeyboardType, kKeyboardVid, kKeyboardPid, L"");
-    SimHidDevice& mouse = Plug(kMouseVid, kMousePid);
-    Plug(kKeyboardVid, kKeyboardPid, SimDeviceKind::Keyboard);
-    dlg.m_deviceType = kMouseType;
-    dlg.m_deviceEntryIndex = 0;
-    dlg.RefreshDeviceStates();
+    SimHidDevice& mouse = MouseCurrentBesideAKeyboard();
     ASSERT_TRUE(dlg.m_deviceConnected);
 
     mouse.Remove();

@@ -94,11 +94,7 @@ public:
     ~MainWindowDevices()
     {
         GetHidDeviceManager()->CloseAll();
-        DeviceDataDB* db = GetDeviceDataDB();
-        if (db->m_opened) {
-            db->m_db.Close();
-            db->m_opened = false;
-        }
+        GetDeviceDataDB()->Close();
     }
     MainWindowDevices(const MainWindowDevices&) = delete;
     MainWindowDevices& operator=(const MainWindowDevices&) = delete;
@@ -113,13 +109,7 @@ public:
         device.pid = pid;
         device.layout_file = layout;
         device.id = MakeDeviceIdText(vid, pid);
-        dlg.m_devices.push_back(device);
-        HidDeviceMatch match;
-        match.vendorId = vid;
-        match.productId = pid;
-        match.pathPattern = device.id;
-        GetHidDeviceManager()->AddWantedDevice(match);
-        dlg.m_deviceList->AddDevice(name, vid, pid, type, false);
+        dlg.AddConfiguredDevice(device);
     }
 
     SimHidDevice& Plug(unsigned short vid, unsigned short pid, SimDeviceKind kind = SimDeviceKind::Mouse)

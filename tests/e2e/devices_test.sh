@@ -12,10 +12,21 @@ status_title=(425 280 350 38)
 first_row=(425 318 350 38)
 tab_strip=(1 60 60 305)
 page_title=(60 10 180 30)
-page_area=(61 61 1137 657)
 
 # The centre of tab item i of the vertical strip (60 pixels, 1 apart).
 tab() { echo 31 $((60 + $1 * 61 + 30)); }
+
+# Clicks the page items 1 to 4 of the shown tab set in turn; each must show a
+# page title of its own.
+check_tabs() {
+    local previous="" item file
+    for item in 1 2 3 4; do
+        click $(tab "$item")
+        file="$(wait_region_change "$1-tab-$item" "$previous" "${page_title[@]}")" ||
+            fail "$1 tab $item showed no page of its own"
+        previous="$(region_sum "$file" "${page_title[@]}")"
+    done
+}
 
 e2e_start
 home="$(wait_bright home "${status_title[@]}" 0.02)" || fail "no status title"
@@ -41,13 +52,7 @@ click 600 337
 wait_bright mouse-chosen "${tab_strip[@]}" 0.01 >/dev/null || fail "choosing the mouse did not open its tab set"
 ok "choosing the mouse in the list opens its key page"
 
-# Every tab shows its page: the page's title and area change.
-previous=""
-for item in 1 2 3 4; do
-    click $(tab "$item")
-    file="$(wait_region_change "mouse-tab-$item" "$previous" "${page_title[@]}")" || fail "mouse tab $item showed no page of its own"
-    previous="$(region_sum "$file" "${page_title[@]}")"
-done
+check_tabs mouse
 ok "every mouse tab switches its page"
 
 # Unplugged: the home page, no tab set, no device.
@@ -63,12 +68,7 @@ sim attach 3A5C 1150 keyboard
 wait_log '3A5C:1150 output 65 00 07 F9'
 wait_quiet 3
 wait_bright keyboard-key-page "${tab_strip[@]}" 0.01 >/dev/null || fail "the keyboard's tab set did not open"
-previous=""
-for item in 1 2 3 4; do
-    click $(tab "$item")
-    file="$(wait_region_change "keyboard-tab-$item" "$previous" "${page_title[@]}")" || fail "keyboard tab $item showed no page of its own"
-    previous="$(region_sum "$file" "${page_title[@]}")"
-done
+check_tabs keyboard
 ok "a keyboard opens its own tab set and every tab switches its page"
 
 # ---- the jobs' reports ----
