@@ -108,7 +108,8 @@ private:
         return 0;
     }
 
-    // Reads what was appended to the control file since the last look.
+    // Carries out the control file's commands as they are appended: at once,
+    // then whenever its folder reports a change.
     void Poll()
     {
         std::string pending;
@@ -118,36 +119,42 @@ private:
                                                      FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
                                                          FILE_NOTIFY_CHANGE_FILE_NAME);
         for (;;) {
+            ReadCommands(offset, pending);
             if (change != INVALID_HANDLE_VALUE) {
                 WaitForSingleObject(change, kPollMs);
                 FindNextChangeNotification(change);
             } else {
                 Sleep(kPollMs);
             }
-            HANDLE file = CreateFileW(m_controlPath.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file == INVALID_HANDLE_VALUE)
-                continue;
-            LARGE_INTEGER size = {};
-            GetFileSizeEx(file, &size);
-            if (static_cast<unsigned long long>(size.QuadPart) < offset)
-                offset = 0;  // written anew
-            LARGE_INTEGER at = {};
-            at.QuadPart = static_cast<LONGLONG>(offset);
-            SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
-            char buffer[4096];
-            DWORD read = 0;
-            while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-                offset += read;
-                pending.append(buffer, read);
-            }
-            CloseHandle(file);
-            size_t end;
-            while ((end = pending.find('\n')) != std::string::npos) {
-                Execute(pending.substr(0, end));
-                pending.erase(0, end + 1);
-            }
+        }
+    }
+
+    // Carries out the complete lines appended since `offset`.
+    void ReadCommands(unsigned long long& offset, std::string& pending)
+    {
+        HANDLE file = CreateFileW(m_controlPath.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return;
+        LARGE_INTEGER size = {};
+        GetFileSizeEx(file, &size);
+        if (static_cast<unsigned long long>(size.QuadPart) < offset)
+            offset = 0;  // written anew
+        LARGE_INTEGER at = {};
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+            offset += read;
+            pending.append(buffer, read);
+        }
+        CloseHandle(file);
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            Execute(pending.substr(0, end));
+            pending.erase(0, end + 1);
         }
     }
 
