@@ -97,13 +97,7 @@ KeyboardDlg::~KeyboardDlg()
     // Nothing may call into the object any more: the worker's Run, the
     // monitor's proxy and the listeners' posts.
     StopMacroPlayback();
-    StopWorker();
-    // The monitor thread reads m_remapActions through this window's proxy, and
-    // the map is destroyed before the monitor member: end the thread first.
-    m_keyMonitor.Stop();
-    StopVendorListeners(m_listeners);
-    for (VendorReportListener* listener : m_listeners)
-        delete listener;
+    StopWindowThreads();
     RemoveTrayIcon();
 
     DeviceDataDB* db = GetDeviceDataDB();
@@ -186,16 +180,24 @@ void KeyboardDlg::StopWorker()
     StopThread(INFINITE);
 }
 
-BOOL KeyboardDlg::DestroyWindow()
+void KeyboardDlg::StopWindowThreads()
 {
-    m_keyMonitor.Stop();
-    if (m_keyMonitor.Device().IsOpen())
-        m_keyMonitor.ClearDriverTable();
+    // The worker first: a job of it may start the key monitor again.
     StopWorker();
+    // The monitor thread reads m_remapActions through this window's proxy, and
+    // the map is destroyed before the monitor member: end the thread first.
+    m_keyMonitor.Stop();
     StopVendorListeners(m_listeners);
     for (VendorReportListener* listener : m_listeners)
         delete listener;
     m_listeners.clear();
+}
+
+BOOL KeyboardDlg::DestroyWindow()
+{
+    StopWindowThreads();
+    if (m_keyMonitor.Device().IsOpen())
+        m_keyMonitor.ClearDriverTable();
     RemoveTrayIcon();
     if (m_deviceNotification) {
         UnregisterDeviceNotification(m_deviceNotification);

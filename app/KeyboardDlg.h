@@ -7,9 +7,10 @@
 // Threads: the UI thread runs the handlers; the worker (the CThreadBasic
 // part, one tick every 33 ms) runs one queued job at a time while the window
 // is disabled; the key monitor's thread calls OnFilterKeyEvent and queues job
-// 11. m_jobs and m_playMacroId are touched only under m_jobLock, which nobody
-// holds while a job runs. The device jobs set control state from the worker
-// while the window is disabled.
+// 11. m_jobs (with each job's wait dialog), m_playMacroId and
+// m_deviceChangeEvent are touched only under m_jobLock, which nobody holds
+// while a job runs. The device jobs set control state from the worker while
+// the window is disabled.
 //
 // The object can be made and used without its window: the device jobs, the
 // readers of the description files and the remap methods need none.
@@ -111,7 +112,8 @@ public:
     UINT CreateAndShow();
     // After the base's initialisation (which builds the frame and pages):
     // the remap, the light-frame database, the window property, the tray
-    // icon, config.xml, the multimedia timer, the worker and job 2. Returns 1.
+    // icon (shown once the window has painted), config.xml, the multimedia
+    // timer, the worker and job 2. Returns 1.
     BOOL OnInitDialog() override;
     void SetupWindowAndTray();
     // Orderly teardown: the key monitor and the worker stopped and joined,
@@ -304,7 +306,7 @@ private:
     // Reads layouts\<file>.xml of the program folder; a file name that is
     // empty reads as a missing file.
     static void ReadLayout(const CString& file, bool mouse, DeviceLayout& layout);
-    // The tab set of a device type, and its device picture.
+    // The tab set of a device type.
     MTabCtrl* TabsOfType(int type) const;
     // Selects a tab set's home item and hides the set, the home page shown.
     void HideTabSet(MTabCtrl* tabs);
@@ -329,6 +331,8 @@ private:
     void CloseWaitOfRunningJob();
     // The texts of a list box of the window; none when it does not exist.
     std::vector<CString> ListTexts(UINT listId);
+    // Stops and joins the worker, the key monitor and the listeners.
+    void StopWindowThreads();
     // Stops the worker and waits for it, answering the messages it sends
     // this thread meanwhile.
     void StopWorker();
