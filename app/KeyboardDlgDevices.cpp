@@ -36,8 +36,8 @@ constexpr wchar_t kKeyboardIcon[] = L"icon\\icon_keyboard.png";
 constexpr wchar_t kMouseIcon[] = L"icon\\icon_mousekey.png";
 constexpr wchar_t kHomeLogo[] = L"icon\\bg_logo1.png";
 
-// A pair of units of one maker: while the first is present, the second is
-// shown absent (it is the same product behind another receiver).
+// Two products of one vendor: while the first is present, the second is
+// shown absent (its entry stays connected).
 constexpr int kPairVendor = 0x1A2C;
 constexpr int kPairFirstProduct = 0x7002;
 constexpr int kPairSecondProduct = 0x7102;
