@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "CArea.h"
+#include "CDeviceCtrl.h"
 #include "CImageButton.h"
 #include "MButton.h"
 
@@ -31,6 +32,10 @@ const Entry kEntries[] = {
     {L"CImageButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new CImageButton(p, id, r, t, v, e);
+     }},
+    {L"CDeviceCtrl", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new CDeviceCtrl(p, id, r, v, TRUE);
      }},
 };
 

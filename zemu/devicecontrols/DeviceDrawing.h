@@ -1,0 +1,42 @@
+#pragma once
+
+// Drawing pieces that the device controls share: the text font and layout of
+// their cells, the pointer cursors and the item colours. Internal to the
+// library.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "CRect.h"
+#include "CString.h"
+#include "ZemuGdiplus.h"
+
+class MControlFont;
+
+// One line, no wrapping, trailing spaces measured, centred vertically.
+class CentredTextFormat : public Gdiplus::StringFormat
+{
+public:
+    explicit CentredTextFormat(Gdiplus::StringAlignment horizontal);
+};
+
+// The library font at the control's size and style; null when the control
+// has no paint manager or the font is not available.
+std::unique_ptr<Gdiplus::Font> ControlFont(MControlFont& control);
+
+// The text in the cell; nothing for an empty text or without a font.
+void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, const CRect& cell,
+                  const Gdiplus::StringFormat& format, const Gdiplus::Brush* brush);
+
+// The source rectangle of the image stretched over the destination, sampled
+// only inside the source: the neighbouring frames of a strip do not bleed
+// into the edges.
+void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect& dest, int srcX, int srcY,
+                        int srcWidth, int srcHeight);
+
+// The system's hand or arrow cursor, loaded once.
+HCURSOR DeviceCursor(bool hand);
+
+// An ARGB colour from a COLORREF item colour (red in the low byte), opaque.
+DWORD OpaqueArgb(DWORD colorref);
