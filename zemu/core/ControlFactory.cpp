@@ -6,6 +6,7 @@
 #include "CDeviceCtrl.h"
 #include "CImageButton.h"
 #include "MButton.h"
+#include "MLevelCtrl.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ const Entry kEntries[] = {
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
          // An area is always enabled.
          return new CArea(p, id, r, v, TRUE);
+     }},
+    {L"MLevelCtrl", true, true,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e) -> MControl* {
+         return new MLevelCtrl(p, id, r, v, e);
      }},
     {L"MButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
