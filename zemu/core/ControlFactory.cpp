@@ -7,6 +7,7 @@
 #include "CImageButton.h"
 #include "MButton.h"
 #include "MLevelCtrl.h"
+#include "MouseKeyCtrl.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ const Entry kEntries[] = {
     {L"CDeviceCtrl", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
          return new CDeviceCtrl(p, id, r, v, TRUE);
+     }},
+    {L"MouseKeyCtrl", true, false,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new MouseKeyCtrl(p, id, r, v);
      }},
 };
 
