@@ -7,6 +7,7 @@
 #include "CImageButton.h"
 #include "MButton.h"
 #include "MLevelCtrl.h"
+#include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
 
 namespace {
@@ -46,6 +47,10 @@ const Entry kEntries[] = {
     {L"MouseKeyCtrl", true, false,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
          return new MouseKeyCtrl(p, id, r, v);
+     }},
+    {L"MouseCtrl", true, false,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new MouseCtrl(p, id, r, v);
      }},
 };
 
