@@ -9,6 +9,7 @@
 #include "MLevelCtrl.h"
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
+#include "MouseLight.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ const Entry kEntries[] = {
     {L"MouseCtrl", true, false,
      [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
          return new MouseCtrl(p, id, r, v);
+     }},
+    {L"MouseLight", true, false,
+     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
+         return new MouseLight(p, id, r, v);
      }},
 };
 
