@@ -47,6 +47,16 @@ inline std::function<bool(DWORD)> Near(DWORD rgb, int tolerance)
     return [rgb, tolerance](DWORD p) { return SameRgb(p, rgb, tolerance); };
 }
 
+// Pixels of the area that differ between two canvases.
+inline int DifferingPixels(Canvas& a, Canvas& b, const CRect& area)
+{
+    int differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (Rgb(a.Pixel(x, y)) != Rgb(b.Pixel(x, y))) ++differing;
+    return differing;
+}
+
 class DeviceControlTest : public ::testing::Test
 {
 protected:
@@ -64,6 +74,25 @@ protected:
         EXPECT_TRUE(WritePng(skin.Path(file), frameWidth * static_cast<int>(colours.size()), frameHeight,
                              [&](int x, int) { return colours[static_cast<size_t>(x / frameWidth)]; }));
         return skin.Name(file);
+    }
+
+    // The text drawn plainly (clipped to the box, one line, centred
+    // vertically) in the library font, as the controls' cells place it.
+    void DrawPlainText(Canvas& canvas, const wchar_t* text, const CRect& box, Gdiplus::StringAlignment align,
+                       DWORD argb, int size)
+    {
+        Gdiplus::Graphics g(canvas.dc());
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
+        Gdiplus::Font font(pm.FindTempFont(nullptr), static_cast<Gdiplus::REAL>(size), Gdiplus::FontStyleRegular,
+                           Gdiplus::UnitPixel);
+        Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+        format.SetAlignment(align);
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        Gdiplus::SolidBrush brush{Gdiplus::Color(argb)};
+        g.DrawString(text, -1, &font,
+                     Gdiplus::RectF(static_cast<float>(box.left), static_cast<float>(box.top),
+                                    static_cast<float>(box.Width()), static_cast<float>(box.Height())),
+                     &format, &brush);
     }
 
     // Codes of the notifications received so far, and forgets them.

@@ -112,25 +112,8 @@ protected:
     void ExpectCaption(Canvas& canvas, const CRect& box, const wchar_t* text, bool equal)
     {
         Canvas expected(canvas.width(), canvas.height(), kBackground);
-        {
-            Gdiplus::Graphics g(expected.dc());
-            g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-            Gdiplus::Font font(pm.FindTempFont(nullptr), static_cast<Gdiplus::REAL>(Manager::m_fontwidth),
-                               Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-            Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap |
-                                         Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-            format.SetAlignment(Gdiplus::StringAlignmentCenter);
-            format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-            Gdiplus::SolidBrush white{Gdiplus::Color(0xFFFFFFFF)};
-            g.DrawString(text, -1, &font,
-                         Gdiplus::RectF(static_cast<float>(box.left), static_cast<float>(box.top),
-                                        static_cast<float>(box.Width()), static_cast<float>(box.Height())),
-                         &format, &white);
-        }
-        int differing = 0;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                if (Rgb(expected.Pixel(x, y)) != Rgb(canvas.Pixel(x, y))) ++differing;
+        DrawPlainText(expected, text, box, Gdiplus::StringAlignmentCenter, 0xFFFFFFFF, Manager::m_fontwidth);
+        const int differing = zemutest::DifferingPixels(expected, canvas, box);
         if (equal)
             EXPECT_EQ(differing, 0) << "the caption differs from " << testing::PrintToString(std::wstring(text));
         else

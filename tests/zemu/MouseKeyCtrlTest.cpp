@@ -141,6 +141,26 @@ TEST_F(MouseKeyCtrlDrawing, ScaleMultipliesRowHeightAndCellPositions)
     EXPECT_LT(text.left, 172);
 }
 
+TEST_F(MouseKeyCtrlDrawing, ANameTooLongForItsCellEndsInAnEllipsis)
+{
+    MouseKeyCtrl list(&parent, 516, CRect(0, 0, 260, 100), TRUE);
+    list.SetManager(&pm);
+    list.AddItem(L"Forward", L"", 1);
+    list.AddItem(L"Back", L"", 2);
+    Canvas canvas(260, 100);
+    Paint(list, canvas);
+    const CRect first(10, 0, 80, 27), second(10, 32, 80, 59);
+    auto plain = [&](const wchar_t* text, const CRect& cell) {
+        Canvas expected(260, 100, kBackground);
+        expected.Fill(0xFF000000 | kGrey);
+        DrawPlainText(expected, text, cell, Gdiplus::StringAlignmentNear, 0xFFFFFFFF, Manager::m_fontwidth);
+        return zemutest::DifferingPixels(expected, canvas, cell);
+    };
+    // A name that fits is drawn as it is; one that does not is not simply cut.
+    EXPECT_EQ(plain(L"Back", second), 0);
+    EXPECT_GT(plain(L"Forward", first), 0);
+}
+
 TEST_F(MouseKeyCtrlDrawing, PressAndReleaseSelectTheRowUnderThePointer)
 {
     struct Step

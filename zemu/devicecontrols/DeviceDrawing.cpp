@@ -19,13 +19,30 @@ std::unique_ptr<Gdiplus::Font> ControlFont(MControlFont& control)
     return font;
 }
 
+CString FitText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font,
+                const Gdiplus::StringFormat& format, Gdiplus::REAL width)
+{
+    auto widthOf = [&](const CString& s) {
+        Gdiplus::RectF bounds;
+        g.MeasureString(s, s.GetLength(), font, Gdiplus::PointF(0, 0), &format, &bounds);
+        return bounds.Width;
+    };
+    if (widthOf(text) <= width) return text;
+    for (int keep = text.GetLength() - 1; keep > 0; --keep) {
+        const CString cut = text.Left(keep) + L"\x2026";
+        if (widthOf(cut) <= width) return cut;
+    }
+    return CString(L"\x2026");
+}
+
 void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, const CRect& cell,
                   const Gdiplus::StringFormat& format, const Gdiplus::Brush* brush)
 {
     if (!font || !brush || text.IsEmpty()) return;
     const Gdiplus::RectF box(static_cast<Gdiplus::REAL>(cell.left), static_cast<Gdiplus::REAL>(cell.top),
                              static_cast<Gdiplus::REAL>(cell.Width()), static_cast<Gdiplus::REAL>(cell.Height()));
-    g.DrawString(text, text.GetLength(), font, box, &format, brush);
+    const CString shown = FitText(g, text, font, format, box.Width);
+    g.DrawString(shown, shown.GetLength(), font, box, &format, brush);
 }
 
 void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect& dest, int srcX, int srcY,

@@ -25,7 +25,13 @@ public:
 // has no paint manager or the font is not available.
 std::unique_ptr<Gdiplus::Font> ControlFont(MControlFont& control);
 
-// The text in the cell; nothing for an empty text or without a font.
+// The text as it fits in the width on one line: whole, or cut short with an
+// ellipsis.
+CString FitText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font,
+                const Gdiplus::StringFormat& format, Gdiplus::REAL width);
+
+// The text in the cell, cut short with an ellipsis when it does not fit;
+// nothing for an empty text or without a font.
 void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, const CRect& cell,
                   const Gdiplus::StringFormat& format, const Gdiplus::Brush* brush);
 
