@@ -3,13 +3,29 @@
 #include <cwchar>
 
 #include "CArea.h"
+#include "CCheckButton.h"
+#include "CColorButton.h"
 #include "CDeviceCtrl.h"
+#include "CGifPicture.h"
+#include "CHelpButton.h"
+#include "CIconButton.h"
 #include "CImageButton.h"
+#include "CPhotoFrame.h"
+#include "CRadioButton.h"
+#include "CSliderPicture.h"
+#include "CSwitchButton.h"
+#include "CTextButton.h"
+#include "CTimerButton.h"
+#include "DownloadButton.h"
 #include "MButton.h"
 #include "MLevelCtrl.h"
+#include "MPicture.h"
+#include "MProgress.h"
+#include "MSlider.h"
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
 #include "MouseLight.h"
+#include "UpgradeButton.h"
 
 namespace {
 
@@ -21,6 +37,34 @@ struct Entry
     MControl* (*make)(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled);
 };
 
+// The constructor shapes of the classes: with or without a title, and those
+// that are always made enabled.
+template <class T>
+MControl* WithTitle(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e)
+{
+    return new T(p, id, r, t, v, e);
+}
+template <class T>
+MControl* WithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e)
+{
+    return new T(p, id, r, v, e);
+}
+template <class T>
+MControl* AlwaysEnabled(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL)
+{
+    return new T(p, id, r, t, v, TRUE);
+}
+template <class T>
+MControl* WithoutTitleAlwaysEnabled(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
+{
+    return new T(p, id, r, v, TRUE);
+}
+template <class T>
+MControl* VisibleOnly(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
+{
+    return new T(p, id, r, v);
+}
+
 // In the order the names are tested. A class joins the table when it is
 // built; both factories share the entries.
 const Entry kEntries[] = {
@@ -29,10 +73,13 @@ const Entry kEntries[] = {
          // An area is always enabled.
          return new CArea(p, id, r, v, TRUE);
      }},
-    {L"MLevelCtrl", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL e) -> MControl* {
-         return new MLevelCtrl(p, id, r, v, e);
-     }},
+    {L"MPicture", true, true, WithoutTitle<MPicture>},
+    {L"CPhotoFrame", true, true, WithoutTitle<CPhotoFrame>},
+    {L"CSliderPicture", true, true, WithoutTitle<CSliderPicture>},
+    {L"CGifPicture", true, true, WithoutTitle<CGifPicture>},
+    {L"MProgress", true, true, WithoutTitle<MProgress>},
+    {L"MSlider", true, true, WithoutTitle<MSlider>},
+    {L"MLevelCtrl", true, true, WithoutTitle<MLevelCtrl>},
     {L"MButton", true, true,
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new MButton(p, id, r, t, v, e);
@@ -41,22 +88,22 @@ const Entry kEntries[] = {
      [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
          return new CImageButton(p, id, r, t, v, e);
      }},
-    {L"CDeviceCtrl", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
-         return new CDeviceCtrl(p, id, r, v, TRUE);
-     }},
-    {L"MouseKeyCtrl", true, false,
-     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
-         return new MouseKeyCtrl(p, id, r, v);
-     }},
-    {L"MouseCtrl", true, false,
-     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
-         return new MouseCtrl(p, id, r, v);
-     }},
-    {L"MouseLight", true, false,
-     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
-         return new MouseLight(p, id, r, v);
-     }},
+    {L"CTextButton", true, true, WithTitle<CTextButton>},
+    {L"CCheckButton", true, true, WithTitle<CCheckButton>},
+    {L"CRadioButton", true, true, WithTitle<CRadioButton>},
+    {L"CColorButton", true, true, WithoutTitle<CColorButton>},
+    {L"CSwitchButton", true, true, WithoutTitle<CSwitchButton>},
+    {L"CIconButton", true, true, WithTitle<CIconButton>},
+    {L"CTimerButton", true, true, WithTitle<CTimerButton>},
+    {L"CHelpButton", true, true, WithTitle<CHelpButton>},
+    {L"CDeviceCtrl", true, true, WithoutTitleAlwaysEnabled<CDeviceCtrl>},
+    // Panels only; always enabled.
+    {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
+    {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
+    // Panels only, made with the visible flag alone.
+    {L"MouseKeyCtrl", true, false, VisibleOnly<MouseKeyCtrl>},
+    {L"MouseCtrl", true, false, VisibleOnly<MouseCtrl>},
+    {L"MouseLight", true, false, VisibleOnly<MouseLight>},
 };
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "MCellControl.h"
+
+#include "MRender.h"
+#include "Manager.h"
+#include "PaintManager.h"
+
+MCellControl::MCellControl(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled,
+                           BOOL response)
+    : MControlFont(parent, id, rect, title, visible, enabled, response), m_nState(0), m_bOwnsImage(false)
+{
+}
+
+BOOL MCellControl::ChangeState(int state)
+{
+    if (state == m_nState) return FALSE;
+    m_nState = state;
+    UpdateControl(FALSE, FALSE);
+    return TRUE;
+}
+
+MCellControl::~MCellControl() { ReleaseOwnedImage(); }
+
+bool MCellControl::RenderCells(HDC& dc, int count, Cells layout,
+                               const std::function<void(HDC cells, int width, int height)>& render)
+{
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    if (width <= 0 || height <= 0 || count < 1) return false;
+    if (m_bUpdate && m_hMemDC) return true;
+    const bool stacked = layout == Cells::Stacked;
+    UpdateMemDC(dc, stacked ? width : count * width, stacked ? count * height : height);
+    for (int i = 0; i < count; ++i)
+        ::BitBlt(m_hMemDC, stacked ? 0 : i * width, stacked ? i * height : 0, width, height, dc, m_rect.left,
+                 m_rect.top, SRCCOPY);
+    render(m_hMemDC, width, height);
+    return true;
+}
+
+void MCellControl::ShowCell(HDC& dc, int index, Cells layout)
+{
+    if (!m_hMemDC) return;
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    const bool stacked = layout == Cells::Stacked;
+    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, stacked ? 0 : index * width,
+             stacked ? index * height : 0, SRCCOPY);
+}
+
+void MCellControl::DrawCells(HDC& dc, int count, Cells layout, int index,
+                             const std::function<void(HDC cells, int width, int height)>& render)
+{
+    if (RenderCells(dc, count, layout, render)) ShowCell(dc, index, layout);
+}
+
+void MCellControl::ReleaseOwnedImage()
+{
+    if (m_bOwnsImage) delete m_pImage;
+    m_pImage = nullptr;
+    m_bOwnsImage = false;
+}
+
+BOOL MCellControl::TakeOwnedImage(Gdiplus::Image* image, int frames)
+{
+    ReleaseOwnedImage();
+    m_nImageWidth = m_nImageHeight = 0;
+    if (!image) return FALSE;
+    if (frames < 1) frames = 1;
+    m_pImage = image;
+    m_bOwnsImage = true;
+    m_nImageCount = frames;
+    m_nImageWidth = static_cast<int>(image->GetWidth() / static_cast<UINT>(frames));
+    m_nImageHeight = static_cast<int>(image->GetHeight());
+    return TRUE;
+}
+
+BOOL MCellControl::LoadOwnedImage(const wchar_t* file, int frames)
+{
+    return TakeOwnedImage(LoadSkinFile(file), frames);
+}
+
+BOOL MCellControl::LoadOwnedImage(UINT id, const CString& type, int frames)
+{
+    return TakeOwnedImage(LoadProgramResource(id, type), frames);
+}
+
+BOOL MCellControl::TakeCachedImage(ImgResInfo* info, int frames)
+{
+    if (!info) return FALSE;
+    ReleaseOwnedImage();
+    m_pImage = info->pImage;
+    m_nImageCount = frames;
+    m_nImageWidth = info->nFrameWidth;
+    m_nImageHeight = info->nHeight;
+    return TRUE;
+}
+
+int MCellControl::ChangeLook(bool changed)
+{
+    if (!changed) return 0;
+    UpdateControl(TRUE, FALSE);
+    return 1;
+}
+
+bool MCellControl::TickDue(int& counter, int ticks)
+{
+    if (!m_bRunning || !m_bVisible) return false;
+    if (++counter < ticks) return false;
+    counter = 0;
+    return true;
+}
+
+Gdiplus::Image* MCellControl::LoadSkinFile(const wchar_t* file)
+{
+    if (!file) return nullptr;
+    return MRender::LoadImageFromFile(GetSkinPath() + file);
+}
+
+Gdiplus::Image* MCellControl::LoadProgramResource(UINT id, const CString& type)
+{
+    return MRender::LoadImageFromIDResource(id, type, Manager::GetInstance());
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// A control with a title, a font and an image (MControlFont) that renders its
+// looks once into cells of its cached image, side by side or stacked, and
+// shows one of them by copying it: a state change costs one block copy, a
+// content change (a repaint request with erase) one rendering of every cell.
+//
+// The picture kinds also load their image themselves and own it; the image
+// is then released when replaced and with the control. An image taken from
+// the window's image cache is never released here.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "CRect.h"
+#include "MControlFont.h"
+#include "ZemuExport.h"
+#include "ZemuGdiplus.h"
+
+class ZEMU_API MCellControl : public MControlFont
+{
+public:
+    MCellControl(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled,
+                 BOOL response);
+    ~MCellControl() override;
+
+    int GetState() const { return m_nState; }
+
+protected:
+    enum class Cells
+    {
+        SideBySide,   // cell i at x = i * width
+        Stacked,      // cell i at y = i * height
+    };
+
+    // When the cached image is stale, makes it `count` cells of the control's
+    // size, copies the back buffer under the control into each cell and calls
+    // `render` with the cache's DC and the cell size. False for an empty
+    // control (nothing to draw, nothing to show).
+    bool RenderCells(HDC& dc, int count, Cells layout, const std::function<void(HDC cells, int width, int height)>& render);
+    // Copies cell `index` to the control's place in the back buffer.
+    void ShowCell(HDC& dc, int index, Cells layout);
+    // Both: render when stale, then show the cell.
+    void DrawCells(HDC& dc, int count, Cells layout, int index,
+                   const std::function<void(HDC cells, int width, int height)>& render);
+
+    // An image the control loaded itself becomes its picture (frame width =
+    // width / frames), releasing an owned one it had; null leaves it without
+    // a picture. TRUE when there is one.
+    BOOL TakeOwnedImage(Gdiplus::Image* image, int frames);
+    // The same straight from the skin folder's file or from a resource of the
+    // program's module; no repaint.
+    BOOL LoadOwnedImage(const wchar_t* file, int frames);
+    BOOL LoadOwnedImage(UINT id, const CString& type, int frames);
+    // An image of the window's image cache becomes the picture, without a
+    // repaint; FALSE (nothing changed) for none.
+    BOOL TakeCachedImage(ImgResInfo* info, int frames);
+    // Loaders of an image that the control owns: the skin folder's file, or
+    // a resource of the program's module. Null when it does not load.
+    static Gdiplus::Image* LoadSkinFile(const wchar_t* file);
+    static Gdiplus::Image* LoadProgramResource(UINT id, const CString& type);
+
+    // A content change that the setters report: repaints (erase) and answers
+    // 1 when it changed, else 0.
+    int ChangeLook(bool changed);
+    // One tick of an animation that steps every `ticks` ticks: false while
+    // not running, hidden, or between steps.
+    bool TickDue(int& counter, int ticks);
+
+    // Sets the state (the cell shown); when it changed, asks for a repaint
+    // without erase and answers TRUE.
+    BOOL ChangeState(int state);
+
+    int m_nState;
+
+private:
+    void ReleaseOwnedImage();
+
+    bool m_bOwnsImage;
+};
