@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "CDeviceCtrl.h"
+#include "DPIControl.h"
 #include "ControlHost.h"
 #include "MLevelCtrl.h"
 #include "MPanel.h"
@@ -40,6 +41,7 @@ const std::vector<Row>& Rows()
     static const std::vector<Row> rows = {
         {L"MLevelCtrl", true, true, true, Is<MLevelCtrl>()},
         {L"CDeviceCtrl", true, true, false, Is<CDeviceCtrl>()},
+        {L"DPIControl", true, false, false, Is<DPIControl>()},
         {L"MouseKeyCtrl", true, false, false, Is<MouseKeyCtrl>()},
         {L"MouseCtrl", true, false, false, Is<MouseCtrl>()},
         {L"MouseLight", true, false, false, Is<MouseLight>()},

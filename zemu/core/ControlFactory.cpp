@@ -16,6 +16,7 @@
 #include "CSwitchButton.h"
 #include "CTextButton.h"
 #include "CTimerButton.h"
+#include "DPIControl.h"
 #include "DownloadButton.h"
 #include "MButton.h"
 #include "MLevelCtrl.h"
@@ -101,6 +102,7 @@ const Entry kEntries[] = {
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
     // Panels only, made with the visible flag alone.
+    {L"DPIControl", true, false, VisibleOnly<DPIControl>},
     {L"MouseKeyCtrl", true, false, VisibleOnly<MouseKeyCtrl>},
     {L"MouseCtrl", true, false, VisibleOnly<MouseCtrl>},
     {L"MouseLight", true, false, VisibleOnly<MouseLight>},
