@@ -168,6 +168,13 @@ TEST_F(WindowDPIControl, AValueTypedIntoTheEditorIsCommittedWithEnter)
     EXPECT_EQ(tile->GetDPIValue(), 12345);
     EXPECT_EQ(tile->GetTitleEx(), CString(L"12345"));
     EXPECT_NE(GetFocus(), edit);
+    // A value set by the program shows in the editor too, and is no change.
+    dialog.notes.clear();
+    tile->SetDPIValue(400);
+    editor->GetWindowTextW(shown);
+    EXPECT_EQ(shown, CString(L"400"));
+    EXPECT_EQ(tile->GetDPIValue(), 400);
+    EXPECT_TRUE(dialog.With(26).empty());
 
     // The editor follows the tile when it moves.
     tile->SetRect(CRect(200, 150, 360, 210));
