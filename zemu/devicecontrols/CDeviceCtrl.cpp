@@ -1,5 +1,6 @@
 #include "CDeviceCtrl.h"
 
+#include "ButtonLook.h"
 #include "DeviceDrawing.h"
 #include "MLockGuard.h"
 
@@ -108,7 +109,7 @@ void CDeviceCtrl::ShowHand(bool hand)
     // when this bar changes it.
     if (hand == m_bHandCursor) return;
     m_bHandCursor = hand;
-    ::SetCursor(DeviceCursor(hand));
+    ::SetCursor(ButtonLook::Cursor(hand ? TRUE : FALSE));
 }
 
 BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "ButtonLook.h"
 #include "CCheckButton.h"
 #include "CColorButton.h"
 #include "CDPIEditWnd.h"
 #include "MRender.h"
-#include "PaintManager.h"
 
 namespace {
 
@@ -143,14 +143,8 @@ int DPIControl::ResetGroupCheck()
 {
     if (!m_pParent) return 0;
     // A copy of the sibling list: deselecting a sibling runs its own group
-    // walk over the same list. Lists change on the UI thread only, as this
-    // walk runs.
-    std::vector<MControl*> siblings;
-    if (m_pParent->IsClass(L"MDialog")) {
-        if (m_pManager) siblings = m_pManager->GetControls();
-    } else if (auto* parent = dynamic_cast<MControl*>(m_pParent)) {
-        siblings = parent->GetControls();
-    }
+    // walk over the same list.
+    const std::vector<MControl*> siblings = ButtonLook::Siblings(*this);
     for (MControl* sibling : siblings) {
         if (!sibling || sibling == this || !sibling->IsClass(GetClassNameW())) continue;
         auto* tile = dynamic_cast<DPIControl*>(sibling);

@@ -64,13 +64,6 @@ void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect
                 Gdiplus::UnitPixel, &attributes);
 }
 
-HCURSOR DeviceCursor(bool hand)
-{
-    static const HCURSOR handCursor = LoadCursorW(nullptr, IDC_HAND);
-    static const HCURSOR arrowCursor = LoadCursorW(nullptr, IDC_ARROW);
-    return hand ? handCursor : arrowCursor;
-}
-
 DWORD OpaqueArgb(DWORD colorref)
 {
     return 0xFF000000u | ((colorref & 0xFFu) << 16) | (colorref & 0xFF00u) | ((colorref >> 16) & 0xFFu);

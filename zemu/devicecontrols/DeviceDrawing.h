@@ -1,7 +1,7 @@
 #pragma once
 
 // Drawing pieces that the device controls share: the text font and layout of
-// their cells, the pointer cursors and the item colours. Internal to the
+// their cells, stretched skin frames and the item colours. Internal to the
 // library.
 
 #include <windows.h>
@@ -40,9 +40,6 @@ void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font
 // into the edges.
 void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect& dest, int srcX, int srcY,
                         int srcWidth, int srcHeight);
-
-// The system's hand or arrow cursor, loaded once.
-HCURSOR DeviceCursor(bool hand);
 
 // An ARGB colour from a COLORREF item colour (red in the low byte), opaque.
 DWORD OpaqueArgb(DWORD colorref);
