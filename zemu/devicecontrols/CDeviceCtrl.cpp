@@ -2,6 +2,7 @@
 
 #include "ButtonLook.h"
 #include "DeviceDrawing.h"
+#include "DeviceItems.h"
 #include "MLockGuard.h"
 
 namespace {
@@ -28,22 +29,14 @@ CDeviceCtrl::~CDeviceCtrl()
 void CDeviceCtrl::FreeEntries()
 {
     MLockGuard lock(m_lock);
-    for (DeviceItem* item : m_items) delete item;
-    m_items.clear();
+    DeleteItems(m_items, m_lock);
     m_nConnected = 0;
     m_nCurrent = -1;
 }
 
-void CDeviceCtrl::Repaint()
-{
-    if (m_bVisible && m_pParent) m_pParent->OnControlUpdate(m_rect, TRUE, this);
-}
-
 void CDeviceCtrl::AddDevice(CString name, int vendorId, int productId, int deviceType, bool greyed)
 {
-    auto* item = new DeviceItem{name, vendorId, productId, deviceType, greyed ? 2 : 0, greyed, CRect()};
-    MLockGuard lock(m_lock);
-    m_items.push_back(item);
+    AppendItem(m_items, m_lock, new DeviceItem{name, vendorId, productId, deviceType, greyed ? 2 : 0, greyed, CRect()});
 }
 
 void CDeviceCtrl::SetDeviceState(int vendorId, int productId, int state)
@@ -62,7 +55,7 @@ void CDeviceCtrl::SetDeviceState(int vendorId, int productId, int state)
             if (item->state == 1) ++connected;
         m_nConnected = connected;
     }
-    Repaint();
+    UpdateControl(TRUE, FALSE);
 }
 
 int CDeviceCtrl::GetCurDeviceType()
@@ -88,18 +81,18 @@ void CDeviceCtrl::ClearList()
 {
     FreeEntries();
     m_nHover = -1;
-    Repaint();
+    UpdateControl(TRUE, FALSE);
 }
 
 int CDeviceCtrl::EntryAt(CPoint pt)
 {
+    // Absent entries keep the row they had when last drawn: only the others
+    // are hit.
     MLockGuard lock(m_lock);
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        const DeviceItem* item = m_items[i];
-        CRect row = item->rect;
-        row.OffsetRect(m_rect.left, m_rect.top);
-        if (item->state != 0 && row.PtInRect(pt)) return static_cast<int>(i);
-    }
+    const CPoint origin = m_rect.TopLeft();
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->state != 0 && ItemHolds(m_items, m_lock, static_cast<int>(i), &DeviceItem::rect, origin, pt))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -121,16 +114,7 @@ BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
         ShowHand(false);
     } else {
         if (m_nHover >= 0) {
-            bool inside = false;
-            {
-                MLockGuard lock(m_lock);
-                if (m_nHover < static_cast<int>(m_items.size())) {
-                    CRect row = m_items[static_cast<size_t>(m_nHover)]->rect;
-                    row.OffsetRect(m_rect.left, m_rect.top);
-                    inside = row.PtInRect(pt);
-                }
-            }
-            if (inside) {
+            if (ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt)) {
                 ShowHand(true);
                 return TRUE;
             }
@@ -140,7 +124,7 @@ BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
         // The hand follows at the next move over the row.
         m_nHover = EntryAt(pt);
     }
-    if (m_nHover != before) Repaint();
+    if (m_nHover != before) UpdateControl(TRUE, FALSE);
     return TRUE;
 }
 
@@ -161,42 +145,32 @@ BOOL CDeviceCtrl::OnControlLButtonUp(UINT, CPoint) { return m_bEnabled ? TRUE : 
 
 void CDeviceCtrl::DrawControl(HDC& dc, CRect)
 {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) return;
-    if (!m_bUpdate || !m_hMemDC) {
-        // Marked current before the entries are read: a change made by the
-        // worker meanwhile clears the mark again and paints anew.
-        UpdateMemDC(dc, width, height);
-        ::BitBlt(m_hMemDC, 0, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
-        Gdiplus::Graphics g(m_hMemDC);
+    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int) {
+        Gdiplus::Graphics g(memory);
         g.SetTextRenderingHint(m_nTextHint);
-        ::SetBkMode(m_hMemDC, TRANSPARENT);
+        ::SetBkMode(memory, TRANSPARENT);
         const std::unique_ptr<Gdiplus::Font> font = ControlFont(*this);
         CentredTextFormat format(Gdiplus::StringAlignmentCenter);
         Gdiplus::SolidBrush grey{Gdiplus::Color(kGreyedText)};
 
         MLockGuard lock(m_lock);
-        if (m_nConnected > 0) {
-            CRect row(0, 0, width, kRowHeight);
-            // Present rows first, then the greyed ones.
-            const struct
-            {
-                int state;
-                int frame;
-                const Gdiplus::Brush* brush;
-            } passes[] = {{1, 0, m_pTextBrush}, {2, 3, &grey}};
-            for (const auto& pass : passes) {
-                for (DeviceItem* item : m_items) {
-                    if (item->state != pass.state) continue;
-                    item->rect = row;
-                    DrawStretchedFrame(g, m_pImage, row, pass.frame * m_nImageWidth, 0, m_nImageWidth,
-                                       m_nImageHeight);
-                    DrawCellText(g, item->name, font.get(), row, format, pass.brush);
-                    row.OffsetRect(0, m_nRowPitch);
-                }
+        if (m_nConnected == 0) return;
+        CRect row(0, 0, width, kRowHeight);
+        // Present rows first, then the greyed ones.
+        const struct
+        {
+            int state;
+            int frame;
+            const Gdiplus::Brush* brush;
+        } passes[] = {{1, 0, m_pTextBrush}, {2, 3, &grey}};
+        for (const auto& pass : passes) {
+            for (DeviceItem* item : m_items) {
+                if (item->state != pass.state) continue;
+                item->rect = row;
+                DrawStretchedFrame(g, m_pImage, row, pass.frame * m_nImageWidth, 0, m_nImageWidth, m_nImageHeight);
+                DrawCellText(g, item->name, font.get(), row, format, pass.brush);
+                row.OffsetRect(0, m_nRowPitch);
             }
         }
-    }
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, 0, 0, SRCCOPY);
+    });
 }

@@ -61,13 +61,8 @@ BOOL MLevelCtrl::OnControlLButtonUp(UINT, CPoint pt)
 
 void MLevelCtrl::DrawControl(HDC& dc, CRect)
 {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) return;
-    if (!m_bUpdate || !m_hMemDC) {
-        UpdateMemDC(dc, width, height);
-        ::BitBlt(m_hMemDC, 0, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
-        Gdiplus::Graphics g(m_hMemDC);
+    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int height) {
+        Gdiplus::Graphics g(memory);
         Gdiplus::SolidBrush frame{Gdiplus::Color(kCellFrame)};
         Gdiplus::SolidBrush lit{Gdiplus::Color(kCellLit)};
         const int cw = CellWidth();
@@ -76,15 +71,13 @@ void MLevelCtrl::DrawControl(HDC& dc, CRect)
             g.FillRectangle(&frame, x, 0, cw, m_nCellHeight);
             if (m_nLevel >= i) g.FillRectangle(&lit, x + 1, 1, cw - 2, m_nCellHeight - 2);
         }
-        if (m_bShowCaption) {
-            // The level is absolute already: it is shown as it stands.
-            CString caption;
-            caption.Format(L"%s%d%s", static_cast<const wchar_t*>(m_strTitle), m_nLevel, m_nMax == 100 ? L"%" : L"");
-            g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-            const std::unique_ptr<Gdiplus::Font> font = ControlFont(*this);
-            CentredTextFormat format(Gdiplus::StringAlignmentCenter);
-            DrawCellText(g, caption, font.get(), CRect(0, m_nCellHeight, width, height), format, m_pTextBrush);
-        }
-    }
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, 0, 0, SRCCOPY);
+        if (!m_bShowCaption) return;
+        // The level is absolute already: it is shown as it stands.
+        CString caption;
+        caption.Format(L"%s%d%s", static_cast<const wchar_t*>(m_strTitle), m_nLevel, m_nMax == 100 ? L"%" : L"");
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
+        const std::unique_ptr<Gdiplus::Font> font = ControlFont(*this);
+        CentredTextFormat format(Gdiplus::StringAlignmentCenter);
+        DrawCellText(g, caption, font.get(), CRect(0, m_nCellHeight, width, height), format, m_pTextBrush);
+    });
 }

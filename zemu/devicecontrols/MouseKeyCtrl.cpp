@@ -1,7 +1,7 @@
 #include "MouseKeyCtrl.h"
 
 #include "DeviceDrawing.h"
-#include "MLockGuard.h"
+#include "DeviceItems.h"
 #include "Manager.h"
 
 namespace {
@@ -22,64 +22,37 @@ MouseKeyCtrl::MouseKeyCtrl(MObject* parent, UINT id, CRect rect, int visible)
 
 MouseKeyCtrl::~MouseKeyCtrl()
 {
-    {
-        MLockGuard lock(m_lock);
-        for (MouseKeyItem* item : m_items) delete item;
-        m_items.clear();
-    }
+    DeleteItems(m_items, m_lock);
     DeleteCriticalSection(&m_lock);
-}
-
-void MouseKeyCtrl::Repaint()
-{
-    if (m_bVisible && m_pParent) m_pParent->OnControlUpdate(m_rect, TRUE, this);
 }
 
 void MouseKeyCtrl::SetControlRect(CRect rect)
 {
     m_rect = rect;
-    Repaint();
+    UpdateControl(TRUE, FALSE);
 }
 
 int MouseKeyCtrl::AddItem(CString name, CString description, int keyValue)
 {
-    int index = 0;
-    {
-        MLockGuard lock(m_lock);
-        m_items.push_back(new MouseKeyItem{name, description, keyValue, CRect()});
-        index = static_cast<int>(m_items.size()) - 1;
-    }
-    Repaint();
+    const int index = AppendItem(m_items, m_lock, new MouseKeyItem{name, description, keyValue, CRect()});
+    UpdateControl(TRUE, FALSE);
     return index;
 }
 
 int MouseKeyCtrl::DeleteAllItems()
 {
-    {
-        MLockGuard lock(m_lock);
-        for (MouseKeyItem* item : m_items) delete item;
-        m_items.clear();
-        m_nSelect = -1;
-    }
+    DeleteItems(m_items, m_lock);
+    StoreSelection(m_lock, m_nSelect, -1);
     m_nHover = -1;
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return 1;
 }
 
-int MouseKeyCtrl::GetItemCount()
-{
-    MLockGuard lock(m_lock);
-    return static_cast<int>(m_items.size());
-}
+int MouseKeyCtrl::GetItemCount() { return CountItems(m_items, m_lock); }
 
 void MouseKeyCtrl::SetSelectItem(int index)
 {
-    {
-        MLockGuard lock(m_lock);
-        if (index == m_nSelect) return;
-        m_nSelect = index;
-    }
-    Repaint();
+    if (StoreSelection(m_lock, m_nSelect, index)) UpdateControl(TRUE, FALSE);
 }
 
 int MouseKeyCtrl::GetSelectItem()
@@ -88,25 +61,16 @@ int MouseKeyCtrl::GetSelectItem()
     return m_nSelect;
 }
 
-int MouseKeyCtrl::GetItemKeyValue(int index)
-{
-    MLockGuard lock(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) return 0;
-    return m_items[static_cast<size_t>(index)]->keyValue;
-}
+int MouseKeyCtrl::GetItemKeyValue(int index) { return ItemField(m_items, m_lock, index, &MouseKeyItem::keyValue, 0); }
 
 CString MouseKeyCtrl::GetItemKeyName(int index)
 {
-    MLockGuard lock(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) return CString();
-    return m_items[static_cast<size_t>(index)]->name;
+    return ItemField(m_items, m_lock, index, &MouseKeyItem::name, CString());
 }
 
 CString MouseKeyCtrl::GetItemKeyDesc(int index)
 {
-    MLockGuard lock(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) return CString();
-    return m_items[static_cast<size_t>(index)]->description;
+    return ItemField(m_items, m_lock, index, &MouseKeyItem::description, CString());
 }
 
 int MouseKeyCtrl::SetItemKeyDesc(int keyValue, CString description)
@@ -119,37 +83,13 @@ int MouseKeyCtrl::SetItemKeyDesc(int keyValue, CString description)
             break;
         }
     }
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return 1;
 }
 
 void MouseKeyCtrl::SetItemText(int index, CString name)
 {
-    {
-        MLockGuard lock(m_lock);
-        if (index < 0 || index >= static_cast<int>(m_items.size())) return;
-        MouseKeyItem* item = m_items[static_cast<size_t>(index)];
-        if (item->name == name) return;
-        item->name = name;
-    }
-    Repaint();
-}
-
-bool MouseKeyCtrl::RowHolds(int index, CPoint pt)
-{
-    MLockGuard lock(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) return false;
-    CRect row = m_items[static_cast<size_t>(index)]->rect;
-    row.OffsetRect(m_rect.left, m_rect.top);
-    return row.PtInRect(pt);
-}
-
-int MouseKeyCtrl::RowAt(CPoint pt)
-{
-    MLockGuard lock(m_lock);
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (RowHolds(static_cast<int>(i), pt)) return static_cast<int>(i);
-    return -1;
+    if (SetItemField(m_items, m_lock, index, &MouseKeyItem::name, name)) UpdateControl(TRUE, FALSE);
 }
 
 BOOL MouseKeyCtrl::OnControlMouseMove(UINT, CPoint pt)
@@ -160,52 +100,35 @@ BOOL MouseKeyCtrl::OnControlMouseMove(UINT, CPoint pt)
         ClearTooltip();
         m_nHover = -1;
     } else {
-        if (m_nHover >= 0 && RowHolds(m_nHover, pt)) return TRUE;
+        if (ItemHolds(m_items, m_lock, m_nHover, &MouseKeyItem::rect, m_rect.TopLeft(), pt)) return TRUE;
         m_nHover = -1;
         ClearTooltip();
-        m_nHover = RowAt(pt);
+        m_nHover = ItemAt(m_items, m_lock, &MouseKeyItem::rect, m_rect.TopLeft(), pt);
     }
-    if (m_nHover != before && m_bVisible) Repaint();
+    if (m_nHover != before) UpdateControl(TRUE, FALSE);
     return FALSE;
 }
 
 BOOL MouseKeyCtrl::OnControlLButtonDown(UINT, CPoint pt)
 {
     if (!m_bEnabled) return TRUE;
-    if (m_rect.PtInRect(pt)) {
-        {
-            MLockGuard lock(m_lock);
-            m_nSelect = m_nHover;
-        }
-        SendMessageW(1, static_cast<WPARAM>(m_nHover), 0);
-    }
-    Repaint();
+    PickAtPress(*this, m_lock, m_nSelect, m_nHover, pt);
+    UpdateControl(TRUE, FALSE);
     return TRUE;
 }
 
 BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, CPoint pt)
 {
     if (!m_bEnabled) return FALSE;
-    if (m_rect.PtInRect(pt) && GetSelectItem() != -1) {
-        {
-            MLockGuard lock(m_lock);
-            m_nSelect = m_nHover;
-        }
-        SendMessageW(2, static_cast<WPARAM>(m_nHover), 0);
-    }
-    Repaint();
+    PickAtRelease(*this, m_lock, m_nSelect, m_nHover, pt);
+    UpdateControl(TRUE, FALSE);
     return TRUE;
 }
 
 void MouseKeyCtrl::DrawControl(HDC& dc, CRect)
 {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) return;
-    if (!m_bUpdate || !m_hMemDC) {
-        UpdateMemDC(dc, width, height);
-        ::BitBlt(m_hMemDC, 0, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
-        Gdiplus::Graphics g(m_hMemDC);
+    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int) {
+        Gdiplus::Graphics g(memory);
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
         const std::unique_ptr<Gdiplus::Font> font = ControlFont(*this);
         CentredTextFormat format(Gdiplus::StringAlignmentNear);
@@ -216,8 +139,8 @@ void MouseKeyCtrl::DrawControl(HDC& dc, CRect)
         Gdiplus::Pen hoverPen(Gdiplus::Color(m_dwSelectColor), 2.0f);
 
         const float s = m_fScale;
-        const int h = m_nRowHeight;
-        const int rowHeight = static_cast<int>(static_cast<float>(h) * s);
+        const float h = static_cast<float>(m_nRowHeight);
+        const int rowHeight = static_cast<int>(h * s);
         MLockGuard lock(m_lock);
         int y = 0;
         for (size_t i = 0; i < m_items.size(); ++i) {
@@ -225,7 +148,7 @@ void MouseKeyCtrl::DrawControl(HDC& dc, CRect)
             const int index = static_cast<int>(i);
             item->rect = CRect(0, y, width, y + rowHeight);
             const CRect nameCell(static_cast<int>(10 * s), y, static_cast<int>(70 * s + 10 * s),
-                                 static_cast<int>(static_cast<float>(h) * s + static_cast<float>(y)));
+                                 static_cast<int>(h * s + static_cast<float>(y)));
             const Gdiplus::Brush* text = &light;
             if (index == m_nSelect) {
                 g.FillRectangle(&selectFill, 0, y, width, rowHeight);
@@ -240,8 +163,7 @@ void MouseKeyCtrl::DrawControl(HDC& dc, CRect)
                 DrawCellText(g, item->description, font.get(),
                              CRect(left, nameCell.top, left + width - 80, nameCell.bottom), format, text);
             }
-            y += static_cast<int>(static_cast<float>(h) * s + 5);
+            y += static_cast<int>(h * s + 5);
         }
-    }
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, 0, 0, SRCCOPY);
+    });
 }

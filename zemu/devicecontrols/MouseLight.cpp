@@ -1,7 +1,7 @@
 #include "MouseLight.h"
 
 #include "DeviceDrawing.h"
-#include "MLockGuard.h"
+#include "DeviceItems.h"
 
 MouseLight::MouseLight(MObject* parent, UINT id, CRect rect, int visible) : MPanel(parent, id, rect, visible)
 {
@@ -10,73 +10,42 @@ MouseLight::MouseLight(MObject* parent, UINT id, CRect rect, int visible) : MPan
 
 MouseLight::~MouseLight()
 {
-    {
-        MLockGuard lock(m_lock);
-        for (LightZone* zone : m_items) delete zone;
-        m_items.clear();
-    }
+    DeleteItems(m_items, m_lock);
     DeleteCriticalSection(&m_lock);
-}
-
-void MouseLight::Repaint()
-{
-    if (m_bVisible && m_pParent) m_pParent->OnControlUpdate(m_rect, TRUE, this);
 }
 
 void MouseLight::SetControlRect(CRect rect) { m_rect = rect; }
 
 int MouseLight::AddItem(int id, CRect rect)
 {
-    int index = 0;
-    {
-        MLockGuard lock(m_lock);
-        m_items.push_back(new LightZone{id, 0, rect});
-        index = static_cast<int>(m_items.size()) - 1;
-    }
-    Repaint();
+    const int index = AppendItem(m_items, m_lock, new LightZone{id, 0, rect});
+    UpdateControl(TRUE, FALSE);
     return index;
 }
 
 void MouseLight::SetLightColor(int index, DWORD colour)
 {
-    MLockGuard lock(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) return;
-    m_items[static_cast<size_t>(index)]->colour = colour;
+    SetItemField(m_items, m_lock, index, &LightZone::colour, colour);
 }
 
 DWORD MouseLight::GetLightColor(int index, DWORD)
 {
-    MLockGuard lock(m_lock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) return 0;
-    return m_items[static_cast<size_t>(index)]->colour;
+    return ItemField(m_items, m_lock, index, &LightZone::colour, static_cast<DWORD>(0));
 }
 
-int MouseLight::GetItemCount()
-{
-    MLockGuard lock(m_lock);
-    return static_cast<int>(m_items.size());
-}
+int MouseLight::GetItemCount() { return CountItems(m_items, m_lock); }
 
 int MouseLight::DeleteAllItems()
 {
-    {
-        MLockGuard lock(m_lock);
-        for (LightZone* zone : m_items) delete zone;
-        m_items.clear();
-    }
-    Repaint();
+    DeleteItems(m_items, m_lock);
+    UpdateControl(TRUE, FALSE);
     return 1;
 }
 
 void MouseLight::DrawControl(HDC& dc, CRect)
 {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) return;
-    if (!m_bUpdate || !m_hMemDC) {
-        UpdateMemDC(dc, width, height);
-        ::BitBlt(m_hMemDC, 0, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
-        Gdiplus::Graphics g(m_hMemDC);
+    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int, int) {
+        Gdiplus::Graphics g(memory);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         MLockGuard lock(m_lock);
         for (const LightZone* zone : m_items) {
@@ -85,6 +54,5 @@ void MouseLight::DrawControl(HDC& dc, CRect)
             g.FillEllipse(&brush, static_cast<INT>(zone->rect.left), static_cast<INT>(zone->rect.top),
                           static_cast<INT>(zone->rect.Width()), static_cast<INT>(zone->rect.Height()));
         }
-    }
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, 0, 0, SRCCOPY);
+    });
 }

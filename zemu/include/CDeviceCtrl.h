@@ -69,7 +69,6 @@ private:
     void FreeEntries();
     // The row holding the point (window coordinates), -1 for none.
     int EntryAt(CPoint pt);
-    void Repaint();
     void ShowHand(bool hand);
 
     std::vector<DeviceItem*> m_items;

@@ -69,9 +69,6 @@ public:
     void SetScaleValue(float scale) { m_fScale = scale; }
 
 private:
-    void Repaint();
-    bool LabelHolds(int index, CPoint pt);
-
     std::vector<MouseItem*> m_items;
     CRITICAL_SECTION m_lock;
     int m_nHover;

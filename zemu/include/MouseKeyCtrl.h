@@ -67,11 +67,6 @@ public:
     void SetScaleValue(float scale) { m_fScale = scale; }
 
 private:
-    void Repaint();
-    // The row whose last drawn rectangle holds the point, -1 for none.
-    int RowAt(CPoint pt);
-    bool RowHolds(int index, CPoint pt);
-
     std::vector<MouseKeyItem*> m_items;
     CRITICAL_SECTION m_lock;
     int m_nRowHeight;

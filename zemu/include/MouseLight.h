@@ -44,8 +44,6 @@ public:
     int DeleteAllItems();
 
 private:
-    void Repaint();
-
     std::vector<LightZone*> m_items;
     CRITICAL_SECTION m_lock;
 };
