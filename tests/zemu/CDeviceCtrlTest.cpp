@@ -94,13 +94,6 @@ protected:
         bar.SetFontWidth(20);
         bar.SetFontStyle(Gdiplus::FontStyleBold);
     }
-    void Paint(CDeviceCtrl& bar, Canvas& canvas)
-    {
-        canvas.Fill(kBackground);
-        bar.UpdateControl(TRUE, TRUE);
-        HDC dc = canvas.dc();
-        bar.Draw(dc, CRect(0, 0, canvas.width(), canvas.height()));
-    }
 };
 
 TEST_F(CDeviceCtrlDrawing, PresentRowsComeFirstThenGreyedOnesAndAbsentOnesAreNotDrawn)
@@ -111,12 +104,12 @@ TEST_F(CDeviceCtrlDrawing, PresentRowsComeFirstThenGreyedOnesAndAbsentOnesAreNot
     Canvas canvas(260, 260);
 
     // Nothing present: even the greyed entry is not drawn.
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
     EXPECT_EQ(Rgb(canvas.Pixel(100, 40)), Rgb(kBackground));
 
     bar.SetDeviceState(0x10, 0x03, 1);   // Charlie
     bar.SetDeviceState(0x10, 0x01, 1);   // Alpha
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
     // Rows of 38 pixels, tops 43 apart, from the bar's top-left corner:
     // Alpha, Charlie (present, in vector order), then Bravo greyed.
     const struct
@@ -148,7 +141,7 @@ TEST_F(CDeviceCtrlDrawing, APressOnADrawnRowPicksItsEntry)
     bar.SetDeviceState(0x10, 0x03, 1);
     bar.SetDeviceState(0x10, 0x01, 1);
     Canvas canvas(260, 260);
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
 
     struct Case
     {
@@ -204,14 +197,14 @@ TEST_F(CDeviceCtrlDrawing, ARowBecomesHittableOnlyOnceItHasBeenDrawnPresent)
     Attach(bar);
     AddFour(bar);
     Canvas canvas(200, 200);
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
     bar.OnControlMouseMove(0, CPoint(50, 10));
     EXPECT_EQ(bar.GetHoverIndex(), -1);   // the greyed Bravo is not drawn while nothing is present
 
     bar.SetDeviceState(0x10, 0x04, 1);
     bar.OnControlMouseMove(0, CPoint(50, 10));
     EXPECT_EQ(bar.GetHoverIndex(), -1);   // not drawn yet
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
     bar.OnControlMouseMove(0, CPoint(50, 10));
     EXPECT_EQ(bar.GetHoverIndex(), 3);
     bar.OnControlMouseMove(0, CPoint(50, 50));

@@ -45,14 +45,13 @@ public:
     std::vector<DPIControl*> tiles;
 };
 
+using DPIControlTest = DeviceControlTest;
+
 } // namespace
 
-TEST(DPIControl, ConstructedWithItsDefaults)
+TEST_F(DPIControlTest, ConstructedWithItsDefaults)
 {
-    zemutest::GdiplusScope gdiplus;
-    PaintManager pm;
-    ControlHost host;
-    DPIGroup group(host, pm, 1);
+    DPIGroup group(parent, pm, 1);
     DPIControl* tile = group.tiles[0];
     EXPECT_STREQ(tile->GetClassNameW(), L"DPIControl");
     EXPECT_EQ(tile->GetDPIValue(), 500);
@@ -73,12 +72,9 @@ TEST(DPIControl, ConstructedWithItsDefaults)
     EXPECT_EQ(tile->GetColorButton()->GetRect(), CRect(140, 35, 160, 55));
 }
 
-TEST(DPIControl, APressOnTheBodySelectsTheTileInItsGroupOnly)
+TEST_F(DPIControlTest, APressOnTheBodySelectsTheTileInItsGroupOnly)
 {
-    zemutest::GdiplusScope gdiplus;
-    PaintManager pm;
-    ControlHost host;
-    DPIGroup group(host, pm, 7, L"Other", 2);
+    DPIGroup group(parent, pm, 7, L"Other", 2);
     group.tiles[7]->SetCheckState(1);
 
     DPIControl* third = group.tiles[2];
@@ -95,12 +91,9 @@ TEST(DPIControl, APressOnTheBodySelectsTheTileInItsGroupOnly)
     EXPECT_EQ(group.States(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 1}));
 }
 
-TEST(DPIControl, OnlyTheBodyTakesTheLeftButton)
+TEST_F(DPIControlTest, OnlyTheBodyTakesTheLeftButton)
 {
-    zemutest::GdiplusScope gdiplus;
-    PaintManager pm;
-    ControlHost host;
-    DPIGroup group(host, pm, 1);
+    DPIGroup group(parent, pm, 1);
     DPIControl* tile = group.tiles[0];
     struct Case
     {
@@ -117,15 +110,15 @@ TEST(DPIControl, OnlyTheBodyTakesTheLeftButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tile->SetCheckState(0);
-        host.notes.clear();
+        parent.notes.clear();
         tile->OnControlLButtonDown(MK_LBUTTON, c.at);
         tile->OnControlLButtonUp(0, c.at);
         EXPECT_EQ(tile->GetCheckState(), c.selects ? 1 : 0);
-        ASSERT_EQ(host.notes.size(), c.selects ? 2u : 0u);
-        for (size_t i = 0; i < host.notes.size(); ++i) {
-            EXPECT_EQ(host.notes[i].id, 544u);
-            EXPECT_EQ(host.notes[i].code, i + 1);
-            EXPECT_EQ(host.notes[i].lParam, 3);
+        ASSERT_EQ(parent.notes.size(), c.selects ? 2u : 0u);
+        for (size_t i = 0; i < parent.notes.size(); ++i) {
+            EXPECT_EQ(parent.notes[i].id, 544u);
+            EXPECT_EQ(parent.notes[i].code, i + 1);
+            EXPECT_EQ(parent.notes[i].lParam, 3);
         }
     }
     tile->SetEnabled(FALSE);
@@ -134,48 +127,42 @@ TEST(DPIControl, OnlyTheBodyTakesTheLeftButton)
     EXPECT_EQ(tile->GetCheckState(), 0);
 }
 
-TEST(DPIControl, TheChildrensNotificationsAreSentAgainWithTheirLParam)
+TEST_F(DPIControlTest, TheChildrensNotificationsAreSentAgainWithTheirLParam)
 {
-    zemutest::GdiplusScope gdiplus;
-    PaintManager pm;
-    ControlHost host;
-    DPIGroup group(host, pm, 2);
+    DPIGroup group(parent, pm, 2);
     DPIControl* tile = group.tiles[1];
     group.tiles[0]->SetCheckState(1);
 
     tile->GetColorButton()->SendMessageW(2, 0, 0);
-    ASSERT_EQ(host.notes.size(), 2u);
-    EXPECT_EQ(host.notes[0].id, 545u);
-    EXPECT_EQ(host.notes[0].code, 2u);
-    EXPECT_EQ(host.notes[0].lParam, 2);
-    EXPECT_EQ(host.notes[1].id, 31u);   // then the child's own
+    ASSERT_EQ(parent.notes.size(), 2u);
+    EXPECT_EQ(parent.notes[0].id, 545u);
+    EXPECT_EQ(parent.notes[0].code, 2u);
+    EXPECT_EQ(parent.notes[0].lParam, 2);
+    EXPECT_EQ(parent.notes[1].id, 31u);   // then the child's own
     EXPECT_EQ(tile->GetCheckState(), 0);   // the colour button does not select
 
-    host.notes.clear();
+    parent.notes.clear();
     tile->GetCheckBox()->SendMessageW(7, 0, 1);
-    ASSERT_EQ(host.notes.size(), 2u);
-    EXPECT_EQ(host.notes[0].id, 545u);
-    EXPECT_EQ(host.notes[0].code, 7u);
-    EXPECT_EQ(host.notes[0].lParam, 1);
-    EXPECT_EQ(host.notes[1].id, 30u);
-    EXPECT_EQ(host.notes[1].lParam, 1);
+    ASSERT_EQ(parent.notes.size(), 2u);
+    EXPECT_EQ(parent.notes[0].id, 545u);
+    EXPECT_EQ(parent.notes[0].code, 7u);
+    EXPECT_EQ(parent.notes[0].lParam, 1);
+    EXPECT_EQ(parent.notes[1].id, 30u);
+    EXPECT_EQ(parent.notes[1].lParam, 1);
     EXPECT_EQ(group.States(), (std::vector<int>{0, 1}));   // the check box selects
 }
 
-TEST(DPIControl, ValueColourAndCheckGoThroughTheirOwners)
+TEST_F(DPIControlTest, ValueColourAndCheckGoThroughTheirOwners)
 {
-    zemutest::GdiplusScope gdiplus;
-    PaintManager pm;
-    ControlHost host;
-    auto tile = std::make_unique<DPIControl>(&host, 544, CRect(0, 0, 160, 60), TRUE);
+    auto tile = std::make_unique<DPIControl>(&parent, 544, CRect(0, 0, 160, 60), TRUE);
     tile->SetManager(&pm);
-    host.repaints.clear();
+    parent.repaints.clear();
     tile->SetDPIValue(500);
-    EXPECT_TRUE(host.repaints.empty());
+    EXPECT_TRUE(parent.repaints.empty());
     tile->SetDPIValue(1600);
     EXPECT_EQ(tile->GetDPIValue(), 1600);
     EXPECT_EQ(tile->GetTitleEx(), CString(L"1600"));
-    EXPECT_FALSE(host.repaints.empty());
+    EXPECT_FALSE(parent.repaints.empty());
 
     tile->SetColor(0x00FF80);
     EXPECT_EQ(tile->GetColor(), 0x00FF80u);
@@ -184,12 +171,9 @@ TEST(DPIControl, ValueColourAndCheckGoThroughTheirOwners)
     EXPECT_EQ(tile->GetCheck(), 0);
 }
 
-TEST(DPIControl, TheValueRectangleIsTheGeometryTablesAndFollowsTheTile)
+TEST_F(DPIControlTest, TheValueRectangleIsTheGeometryTablesAndFollowsTheTile)
 {
-    zemutest::GdiplusScope gdiplus;
-    PaintManager pm;
-    ControlHost host;
-    DPIGroup group(host, pm, 1);
+    DPIGroup group(parent, pm, 1);
     DPIControl* tile = group.tiles[0];
     tile->SetRect(CRect(420, 500, 580, 560));
     EXPECT_EQ(tile->GetTextRect(), CRect(425, 537, 550, 553));
@@ -198,11 +182,8 @@ TEST(DPIControl, TheValueRectangleIsTheGeometryTablesAndFollowsTheTile)
     EXPECT_EQ(tile->GetTextRect(), CRect(605, 597, 730, 613));
 }
 
-class DPIControlDrawing : public DeviceControlTest
-{
-};
 
-TEST_F(DPIControlDrawing, EachCheckStateShowsItsLook)
+TEST_F(DPIControlTest, EachCheckStateShowsItsLook)
 {
     const DWORD normal = 0xFF303030, selected = 0xFF203050;
     const std::wstring strip = Strip(L"edit.png", 20, 20, {normal, selected, 0xFF777777, 0xFF777777});
@@ -214,12 +195,7 @@ TEST_F(DPIControlDrawing, EachCheckStateShowsItsLook)
     tile->SetTitle(L"DPI 1");
     tile->SetDPIValue(800);
     Canvas canvas(400, 200);
-    auto paint = [&] {
-        canvas.Fill(0xFF000000);
-        tile->UpdateControl(TRUE, TRUE);
-        HDC dc = canvas.dc();
-        tile->Draw(dc, CRect(0, 0, 400, 200));
-    };
+    auto paint = [&] { Paint(*tile, canvas, 0xFF000000); };
     const CRect caption(20, 35, 180, 55), value(25, 57, 150, 73);
     for (int state : {0, 1}) {
         SCOPED_TRACE(state);

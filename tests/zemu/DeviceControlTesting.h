@@ -95,6 +95,15 @@ protected:
                      &format, &brush);
     }
 
+    // Paints the control anew over the canvas filled with the background.
+    static void Paint(MControl& control, Canvas& canvas, DWORD background)
+    {
+        canvas.Fill(background);
+        control.UpdateControl(TRUE, TRUE);
+        HDC dc = canvas.dc();
+        control.Draw(dc, CRect(0, 0, canvas.width(), canvas.height()));
+    }
+
     // Codes of the notifications received so far, and forgets them.
     std::vector<UINT> TakeCodes()
     {

@@ -100,13 +100,6 @@ class MLevelCtrlDrawing : public DeviceControlTest
 protected:
     static constexpr DWORD kBackground = 0xFF000000;
 
-    void Paint(MLevelCtrl& bar, Canvas& canvas)
-    {
-        canvas.Fill(kBackground);
-        bar.UpdateControl(TRUE, TRUE);
-        HDC dc = canvas.dc();
-        bar.Draw(dc, CRect(0, 0, canvas.width(), canvas.height()));
-    }
     // The caption's pixels, as a rendering of `text` in the bar's font
     // centred under the cells would put them.
     void ExpectCaption(Canvas& canvas, const CRect& box, const wchar_t* text, bool equal)
@@ -127,7 +120,7 @@ TEST_F(MLevelCtrlDrawing, CellsUpToTheLevelAreLitTheOthersGrey)
     bar.SetManager(&pm);
     bar.SetLevelValue(3);
     Canvas canvas(280, 60);
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
     for (int k = 0; k < 16; ++k) {
         SCOPED_TRACE(k);
         const int x = 10 + k * 15;
@@ -151,13 +144,13 @@ TEST_F(MLevelCtrlDrawing, TheCaptionShowsTheLevelItselfWithPercentForAMaximumOf1
     bar.SetLevelValue(7);
     Canvas canvas(300, 40);
     const CRect caption(0, 12, 300, 40);
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
     ExpectCaption(canvas, caption, L"7", true);
     ExpectCaption(canvas, caption, L"12", false);   // not level + minimum
 
     bar.SetTitle(L"Level ");
     bar.SetRangeValue(0, 100);
     bar.SetLevelValue(40);
-    Paint(bar, canvas);
+    Paint(bar, canvas, kBackground);
     ExpectCaption(canvas, caption, L"Level 40%", true);
 }

@@ -29,13 +29,6 @@ protected:
         ASSERT_TRUE(callouts.SetImage(m_strip.c_str(), 2));
     }
     std::wstring m_strip;
-    void Paint(MouseCtrl& callouts, Canvas& canvas)
-    {
-        canvas.Fill(kBackground);
-        callouts.UpdateControl(TRUE, TRUE);
-        HDC dc = canvas.dc();
-        callouts.Draw(dc, CRect(0, 0, canvas.width(), canvas.height()));
-    }
     static bool IsFrame(DWORD p) { return Rgb(p) == Rgb(kNormalFrame) || Rgb(p) == Rgb(kLitFrame); }
 };
 
@@ -58,7 +51,7 @@ TEST_F(MouseCtrlDrawing, DotLineAndLabelFollowTheDirection)
         Attach(callouts);
         callouts.AddItem(L"", 1, c.direction, CPoint(100, 50), CPoint(160, 50));
         Canvas canvas(260, 100);
-        Paint(callouts, canvas);
+        Paint(callouts, canvas, kBackground);
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.dot.x, c.dot.y), 0x6D6D6D, 8));
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.dot.x, c.dot.y - 1), 0x6D6D6D, 40));   // diameter 4
         EXPECT_EQ(Rgb(canvas.Pixel(c.dot.x, c.dot.y - 4)), 0u);
@@ -69,7 +62,7 @@ TEST_F(MouseCtrlDrawing, DotLineAndLabelFollowTheDirection)
         // The label is the hit area; hovering it draws the highlighted look.
         callouts.OnControlMouseMove(0, CPoint(c.label.left, c.label.top));
         EXPECT_EQ(callouts.GetHoverItem(), 0);
-        Paint(callouts, canvas);
+        Paint(callouts, canvas, kBackground);
         EXPECT_EQ(Rgb(canvas.Pixel(c.label.CenterPoint().x, c.label.CenterPoint().y)), Rgb(kLitFrame));
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.dot.x, c.dot.y), 0xFFFFFF, 8));
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.lineX, 50), 0xFFFFFF, 60));
@@ -85,7 +78,7 @@ TEST_F(MouseCtrlDrawing, ScaleMovesAndSizesTheCallOut)
     callouts.AddItem(L"", 1, 1, CPoint(100, 50), CPoint(160, 50));
     callouts.SetScaleValue(1.5f);
     Canvas canvas(520, 200);
-    Paint(callouts, canvas);
+    Paint(callouts, canvas, kBackground);
     // (240, 75) right of 160 * 1.5, 39 high: from (241.5, 55.5) to (340.5, 94.5), truncated.
     CRect label = zemutest::PixelBox(canvas, CRect(0, 0, 520, 200), IsFrame);
     label.OffsetRect(-10, 0);
@@ -100,7 +93,7 @@ TEST_F(MouseCtrlDrawing, ALabelWithButtonInItsTextSitsOnePixelHigher)
         Attach(callouts);
         callouts.AddItem(text, 1, 1, CPoint(100, 50), CPoint(160, 50));
         Canvas canvas(260, 100);
-        Paint(callouts, canvas);
+        Paint(callouts, canvas, kBackground);
         return zemutest::PixelBox(canvas, CRect(161, 37, 227, 63), zemutest::Near(0xFFFFFF, 90));
     };
     const CRect plain = textBottom(L"button");
@@ -117,7 +110,7 @@ TEST_F(MouseCtrlDrawing, PressAndReleaseSelectTheCallOutUnderThePointer)
     callouts.AddItem(L"Left", 208, 1, CPoint(100, 50), CPoint(160, 50));
     callouts.AddItem(L"Right", 209, 0, CPoint(300, 150), CPoint(400, 150));
     Canvas canvas(500, 300);
-    Paint(callouts, canvas);
+    Paint(callouts, canvas, kBackground);
 
     auto click = [&](CPoint down, CPoint up) {
         parent.notes.clear();

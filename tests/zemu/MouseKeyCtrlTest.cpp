@@ -73,17 +73,7 @@ TEST(MouseKeyCtrl, RowsAreFoundByIndexAndByKeyValue)
     EXPECT_EQ(list.GetSelectItem(), -1);
 }
 
-class MouseKeyCtrlDrawing : public DeviceControlTest
-{
-protected:
-    void Paint(MouseKeyCtrl& list, Canvas& canvas)
-    {
-        canvas.Fill(kBackground);
-        list.UpdateControl(TRUE, TRUE);
-        HDC dc = canvas.dc();
-        list.Draw(dc, CRect(0, 0, canvas.width(), canvas.height()));
-    }
-};
+using MouseKeyCtrlDrawing = DeviceControlTest;
 
 TEST_F(MouseKeyCtrlDrawing, RowsAreGreySelectionFilledAndHoverFramed)
 {
@@ -92,10 +82,10 @@ TEST_F(MouseKeyCtrlDrawing, RowsAreGreySelectionFilledAndHoverFramed)
     AddThree(list);
     list.SetSelectItem(1);
     Canvas canvas(300, 280);
-    Paint(list, canvas);
+    Paint(list, canvas, kBackground);
     list.OnControlMouseMove(0, CPoint(100, 90));   // the third row: top 10 + 64
     EXPECT_EQ(list.GetHoverItem(), 2);
-    Paint(list, canvas);
+    Paint(list, canvas, kBackground);
 
     // Tops 0, 32, 64 at scale 1, each 27 high with a 5-pixel gap.
     EXPECT_EQ(Rgb(canvas.Pixel(25, 12)), kGrey);
@@ -128,7 +118,7 @@ TEST_F(MouseKeyCtrlDrawing, ScaleMultipliesRowHeightAndCellPositions)
     list.AddItem(L"", L"", 2);
     list.SetScaleValue(2.0f);
     Canvas canvas(300, 300);
-    Paint(list, canvas);
+    Paint(list, canvas, kBackground);
     // Rows 54 high, tops 0 and 59.
     EXPECT_EQ(Rgb(canvas.Pixel(5, 53)), kGrey);
     EXPECT_EQ(Rgb(canvas.Pixel(5, 55)), Rgb(kBackground));
@@ -148,7 +138,7 @@ TEST_F(MouseKeyCtrlDrawing, ANameTooLongForItsCellEndsInAnEllipsis)
     list.AddItem(L"Forward", L"", 1);
     list.AddItem(L"Back", L"", 2);
     Canvas canvas(260, 100);
-    Paint(list, canvas);
+    Paint(list, canvas, kBackground);
     const CRect first(10, 0, 80, 27), second(10, 32, 80, 59);
     auto plain = [&](const wchar_t* text, const CRect& cell) {
         Canvas expected(260, 100, kBackground);
@@ -189,7 +179,7 @@ TEST_F(MouseKeyCtrlDrawing, PressAndReleaseSelectTheRowUnderThePointer)
         AddThree(list);
         list.SetSelectItem(2);
         Canvas canvas(300, 260);
-        Paint(list, canvas);
+        Paint(list, canvas, kBackground);
         for (const Step& s : c.steps) {
             list.OnControlMouseMove(0, s.at);
             EXPECT_TRUE(s.press ? list.OnControlLButtonDown(MK_LBUTTON, s.at) : list.OnControlLButtonUp(0, s.at));
