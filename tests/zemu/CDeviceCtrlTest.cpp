@@ -9,7 +9,7 @@
 using zemutest::Canvas;
 using zemutest::ControlHost;
 using zemutest::DeviceControlTest;
-using zemutest::Rgb;
+using zemutest::RgbAt;
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(CDeviceCtrlDrawing, PresentRowsComeFirstThenGreyedOnesAndAbsentOnesAreNot
 
     // Nothing present: even the greyed entry is not drawn.
     Paint(bar, canvas, kBackground);
-    EXPECT_EQ(Rgb(canvas.Pixel(100, 40)), Rgb(kBackground));
+    EXPECT_EQ(RgbAt(canvas, 100, 40), (kBackground & 0x00FFFFFF));
 
     bar.SetDeviceState(0x10, 0x03, 1);   // Charlie
     bar.SetDeviceState(0x10, 0x01, 1);   // Alpha
@@ -120,17 +120,17 @@ TEST_F(CDeviceCtrlDrawing, PresentRowsComeFirstThenGreyedOnesAndAbsentOnesAreNot
     } rows[] = {{20, kPresent, 0x10A8FF}, {63, kPresent, 0x10A8FF}, {106, kGreyedFrame, 0x808080}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.top);
-        EXPECT_EQ(Rgb(canvas.Pixel(12, row.top)), Rgb(row.frame));
-        EXPECT_EQ(Rgb(canvas.Pixel(209, row.top + 37)), Rgb(row.frame));
-        EXPECT_EQ(Rgb(canvas.Pixel(12, row.top + 38)), Rgb(kBackground));   // the 5-pixel gap
-        EXPECT_EQ(Rgb(canvas.Pixel(9, row.top + 10)), Rgb(kBackground));   // left of the bar
-        const CRect text = zemutest::PixelBox(canvas, CRect(10, row.top, 210, row.top + 38), zemutest::Near(row.text, 24));
+        EXPECT_EQ(RgbAt(canvas, 12, row.top), (row.frame & 0x00FFFFFF));
+        EXPECT_EQ(RgbAt(canvas, 209, row.top + 37), (row.frame & 0x00FFFFFF));
+        EXPECT_EQ(RgbAt(canvas, 12, row.top + 38), (kBackground & 0x00FFFFFF));   // the 5-pixel gap
+        EXPECT_EQ(RgbAt(canvas, 9, row.top + 10), (kBackground & 0x00FFFFFF));   // left of the bar
+        const CRect text = zemutest::BoundingBox(canvas, CRect(10, row.top, 210, row.top + 38), zemutest::Is(row.text, 24));
         ASSERT_FALSE(text.IsRectEmpty());
         EXPECT_NEAR(text.CenterPoint().x, 110, 4);
         EXPECT_NEAR(text.CenterPoint().y, row.top + 19, 4);
     }
     // Delta is absent: nothing below the third row.
-    EXPECT_EQ(Rgb(canvas.Pixel(100, 160)), Rgb(kBackground));
+    EXPECT_EQ(RgbAt(canvas, 100, 160), (kBackground & 0x00FFFFFF));
 }
 
 TEST_F(CDeviceCtrlDrawing, APressOnADrawnRowPicksItsEntry)

@@ -15,7 +15,7 @@
 using zemutest::Canvas;
 using zemutest::ControlHost;
 using zemutest::DeviceControlTest;
-using zemutest::Rgb;
+using zemutest::RgbAt;
 
 namespace {
 
@@ -204,14 +204,14 @@ TEST_F(DPIControlTest, EachCheckStateShowsItsLook)
         const DWORD frame = state ? selected : normal;
         // The body (2, 35)-(W - 22, H - 5) shows the frame; around it the
         // background stays.
-        EXPECT_EQ(Rgb(canvas.Pixel(20 + 2 + 10, 20 + 35 + 1)), Rgb(frame));
-        EXPECT_EQ(Rgb(canvas.Pixel(20 + 137, 20 + 54)), Rgb(frame));
-        EXPECT_EQ(Rgb(canvas.Pixel(20 + 1, 20 + 40)), 0u);
-        EXPECT_EQ(Rgb(canvas.Pixel(20 + 80, 20 + 34)), 0u);
+        EXPECT_EQ(RgbAt(canvas, 20 + 2 + 10, 20 + 35 + 1), (frame & 0x00FFFFFF));
+        EXPECT_EQ(RgbAt(canvas, 20 + 137, 20 + 54), (frame & 0x00FFFFFF));
+        EXPECT_EQ(RgbAt(canvas, 20 + 1, 20 + 40), 0u);
+        EXPECT_EQ(RgbAt(canvas, 20 + 80, 20 + 34), 0u);
         // The caption white in both looks; the value white, blue when selected.
-        EXPECT_FALSE(zemutest::PixelBox(canvas, caption, zemutest::Near(0xFFFFFF, 40)).IsRectEmpty());
+        EXPECT_FALSE(zemutest::BoundingBox(canvas, caption, zemutest::Is(0xFFFFFF, 40)).IsRectEmpty());
         const DWORD valueColour = state ? 0x10A8FF : 0xFFFFFF;
-        const CRect number = zemutest::PixelBox(canvas, value, zemutest::Near(valueColour, 40));
+        const CRect number = zemutest::BoundingBox(canvas, value, zemutest::Is(valueColour, 40));
         ASSERT_FALSE(number.IsRectEmpty());
         EXPECT_NEAR(number.CenterPoint().x, value.CenterPoint().x, 3);
     }
@@ -219,6 +219,6 @@ TEST_F(DPIControlTest, EachCheckStateShowsItsLook)
     // Without a caption neither caption nor value is drawn.
     tile->SetTitle(L"");
     paint();
-    EXPECT_TRUE(zemutest::PixelBox(canvas, CRect(20, 20, 160, 80), zemutest::Near(0x10A8FF, 40)).IsRectEmpty());
-    EXPECT_TRUE(zemutest::PixelBox(canvas, CRect(20, 20, 160, 80), zemutest::Near(0xFFFFFF, 40)).IsRectEmpty());
+    EXPECT_TRUE(zemutest::BoundingBox(canvas, CRect(20, 20, 160, 80), zemutest::Is(0x10A8FF, 40)).IsRectEmpty());
+    EXPECT_TRUE(zemutest::BoundingBox(canvas, CRect(20, 20, 160, 80), zemutest::Is(0xFFFFFF, 40)).IsRectEmpty());
 }

@@ -9,7 +9,7 @@
 using zemutest::Canvas;
 using zemutest::ControlHost;
 using zemutest::DeviceControlTest;
-using zemutest::Rgb;
+using zemutest::RgbAt;
 
 TEST(MLevelCtrl, SetLevelValueClampsToTheRangeAndRepaintsOnlyOnChange)
 {
@@ -131,9 +131,9 @@ TEST_F(MLevelCtrlDrawing, CellsUpToTheLevelAreLitTheOthersGrey)
         const DWORD inside = canvas.Pixel(x + 5, 16);
         EXPECT_TRUE(zemutest::SameRgb(inside, k <= 3 ? 0xFEE000 : 0x9F9F9F, 2)) << std::hex << inside;
         // The gap and the line under the cells keep the background.
-        EXPECT_EQ(Rgb(canvas.Pixel(x + 12, 15)), 0u);
+        EXPECT_EQ(RgbAt(canvas, x + 12, 15), 0u);
     }
-    EXPECT_EQ(Rgb(canvas.Pixel(100, 22)), 0u);
+    EXPECT_EQ(RgbAt(canvas, 100, 22), 0u);
 }
 
 TEST_F(MLevelCtrlDrawing, TheCaptionShowsTheLevelItselfWithPercentForAMaximumOf100)

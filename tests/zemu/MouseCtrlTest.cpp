@@ -9,7 +9,7 @@
 using zemutest::Canvas;
 using zemutest::ControlHost;
 using zemutest::DeviceControlTest;
-using zemutest::Rgb;
+using zemutest::RgbAt;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(callouts.SetImage(m_strip.c_str(), 2));
     }
     std::wstring m_strip;
-    static bool IsFrame(DWORD p) { return Rgb(p) == Rgb(kNormalFrame) || Rgb(p) == Rgb(kLitFrame); }
+    static bool IsFrame(DWORD rgb) { return rgb == (kNormalFrame & 0x00FFFFFF) || rgb == (kLitFrame & 0x00FFFFFF); }
 };
 
 TEST_F(MouseCtrlDrawing, DotLineAndLabelFollowTheDirection)
@@ -54,16 +54,16 @@ TEST_F(MouseCtrlDrawing, DotLineAndLabelFollowTheDirection)
         Paint(callouts, canvas, kBackground);
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.dot.x, c.dot.y), 0x6D6D6D, 8));
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.dot.x, c.dot.y - 1), 0x6D6D6D, 40));   // diameter 4
-        EXPECT_EQ(Rgb(canvas.Pixel(c.dot.x, c.dot.y - 4)), 0u);
+        EXPECT_EQ(RgbAt(canvas, c.dot.x, c.dot.y - 4), 0u);
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.lineX, 50), 0x6D6D6D, 60));
-        EXPECT_EQ(Rgb(canvas.Pixel(c.lineX, 47)), 0u);
-        EXPECT_EQ(zemutest::PixelBox(canvas, CRect(0, 0, 260, 100), IsFrame), c.label);
+        EXPECT_EQ(RgbAt(canvas, c.lineX, 47), 0u);
+        EXPECT_EQ(zemutest::BoundingBox(canvas, CRect(0, 0, 260, 100), IsFrame), c.label);
 
         // The label is the hit area; hovering it draws the highlighted look.
         callouts.OnControlMouseMove(0, CPoint(c.label.left, c.label.top));
         EXPECT_EQ(callouts.GetHoverItem(), 0);
         Paint(callouts, canvas, kBackground);
-        EXPECT_EQ(Rgb(canvas.Pixel(c.label.CenterPoint().x, c.label.CenterPoint().y)), Rgb(kLitFrame));
+        EXPECT_EQ(RgbAt(canvas, c.label.CenterPoint().x, c.label.CenterPoint().y), kLitFrame & 0x00FFFFFF);
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.dot.x, c.dot.y), 0xFFFFFF, 8));
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(c.lineX, 50), 0xFFFFFF, 60));
         callouts.OnControlMouseMove(0, CPoint(c.label.right, c.label.bottom));
@@ -80,7 +80,7 @@ TEST_F(MouseCtrlDrawing, ScaleMovesAndSizesTheCallOut)
     Canvas canvas(520, 200);
     Paint(callouts, canvas, kBackground);
     // (240, 75) right of 160 * 1.5, 39 high: from (241.5, 55.5) to (340.5, 94.5), truncated.
-    CRect label = zemutest::PixelBox(canvas, CRect(0, 0, 520, 200), IsFrame);
+    CRect label = zemutest::BoundingBox(canvas, CRect(0, 0, 520, 200), IsFrame);
     label.OffsetRect(-10, 0);
     EXPECT_EQ(label, CRect(241, 55, 340, 94));
 }
@@ -94,7 +94,7 @@ TEST_F(MouseCtrlDrawing, ALabelWithButtonInItsTextSitsOnePixelHigher)
         callouts.AddItem(text, 1, 1, CPoint(100, 50), CPoint(160, 50));
         Canvas canvas(260, 100);
         Paint(callouts, canvas, kBackground);
-        return zemutest::PixelBox(canvas, CRect(161, 37, 227, 63), zemutest::Near(0xFFFFFF, 90));
+        return zemutest::BoundingBox(canvas, CRect(161, 37, 227, 63), zemutest::Is(0xFFFFFF, 90));
     };
     const CRect plain = textBottom(L"button");
     const CRect raised = textBottom(L"Button");

@@ -9,7 +9,7 @@
 using zemutest::Canvas;
 using zemutest::ControlHost;
 using zemutest::DeviceControlTest;
-using zemutest::Rgb;
+using zemutest::RgbAt;
 
 namespace {
 
@@ -88,24 +88,24 @@ TEST_F(MouseKeyCtrlDrawing, RowsAreGreySelectionFilledAndHoverFramed)
     Paint(list, canvas, kBackground);
 
     // Tops 0, 32, 64 at scale 1, each 27 high with a 5-pixel gap.
-    EXPECT_EQ(Rgb(canvas.Pixel(25, 12)), kGrey);
-    EXPECT_EQ(Rgb(canvas.Pixel(275, 36)), kGrey);
-    EXPECT_EQ(Rgb(canvas.Pixel(25, 38)), Rgb(kBackground));
-    EXPECT_EQ(Rgb(canvas.Pixel(25, 43)), kSelect);
-    EXPECT_EQ(Rgb(canvas.Pixel(278, 68)), kSelect);
-    EXPECT_EQ(Rgb(canvas.Pixel(25, 70)), Rgb(kBackground));
+    EXPECT_EQ(RgbAt(canvas, 25, 12), kGrey);
+    EXPECT_EQ(RgbAt(canvas, 275, 36), kGrey);
+    EXPECT_EQ(RgbAt(canvas, 25, 38), (kBackground & 0x00FFFFFF));
+    EXPECT_EQ(RgbAt(canvas, 25, 43), kSelect);
+    EXPECT_EQ(RgbAt(canvas, 278, 68), kSelect);
+    EXPECT_EQ(RgbAt(canvas, 25, 70), (kBackground & 0x00FFFFFF));
     // The hovered row: grey, framed with a 2-pixel line of the selection colour.
     EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(21, 90), kSelect, 40)) << std::hex << canvas.Pixel(21, 90);
-    EXPECT_EQ(Rgb(canvas.Pixel(30, 80)), kGrey);
-    EXPECT_EQ(Rgb(canvas.Pixel(25, 110)), Rgb(kBackground));
+    EXPECT_EQ(RgbAt(canvas, 30, 80), kGrey);
+    EXPECT_EQ(RgbAt(canvas, 25, 110), (kBackground & 0x00FFFFFF));
 
     // Texts: white on grey rows, near-black on the selected one; a row's
     // description starts at x = 80.
-    EXPECT_FALSE(zemutest::PixelBox(canvas, CRect(20, 10, 280, 37), zemutest::Near(0xFFFFFF, 30)).IsRectEmpty());
-    const CRect dark = zemutest::PixelBox(canvas, CRect(20, 42, 280, 69), zemutest::Near(0x050505, 30));
+    EXPECT_FALSE(zemutest::BoundingBox(canvas, CRect(20, 10, 280, 37), zemutest::Is(0xFFFFFF, 30)).IsRectEmpty());
+    const CRect dark = zemutest::BoundingBox(canvas, CRect(20, 42, 280, 69), zemutest::Is(0x050505, 30));
     EXPECT_FALSE(dark.IsRectEmpty());
     EXPECT_LT(dark.right, 100);   // "Right" has no description
-    const CRect first = zemutest::PixelBox(canvas, CRect(20 + 80, 10, 280, 37), zemutest::Near(0xFFFFFF, 30));
+    const CRect first = zemutest::BoundingBox(canvas, CRect(20 + 80, 10, 280, 37), zemutest::Is(0xFFFFFF, 30));
     EXPECT_FALSE(first.IsRectEmpty());   // "Left click"
     EXPECT_GE(first.left, 100);
 }
@@ -120,12 +120,12 @@ TEST_F(MouseKeyCtrlDrawing, ScaleMultipliesRowHeightAndCellPositions)
     Canvas canvas(300, 300);
     Paint(list, canvas, kBackground);
     // Rows 54 high, tops 0 and 59.
-    EXPECT_EQ(Rgb(canvas.Pixel(5, 53)), kGrey);
-    EXPECT_EQ(Rgb(canvas.Pixel(5, 55)), Rgb(kBackground));
-    EXPECT_EQ(Rgb(canvas.Pixel(5, 59)), kGrey);
-    EXPECT_EQ(Rgb(canvas.Pixel(5, 112)), kGrey);
-    EXPECT_EQ(Rgb(canvas.Pixel(5, 113)), Rgb(kBackground));
-    const CRect text = zemutest::PixelBox(canvas, CRect(0, 0, 300, 54), zemutest::Near(0xFFFFFF, 40));
+    EXPECT_EQ(RgbAt(canvas, 5, 53), kGrey);
+    EXPECT_EQ(RgbAt(canvas, 5, 55), (kBackground & 0x00FFFFFF));
+    EXPECT_EQ(RgbAt(canvas, 5, 59), kGrey);
+    EXPECT_EQ(RgbAt(canvas, 5, 112), kGrey);
+    EXPECT_EQ(RgbAt(canvas, 5, 113), (kBackground & 0x00FFFFFF));
+    const CRect text = zemutest::BoundingBox(canvas, CRect(0, 0, 300, 54), zemutest::Is(0xFFFFFF, 40));
     ASSERT_FALSE(text.IsRectEmpty());
     EXPECT_GE(text.left, 160);
     EXPECT_LT(text.left, 172);

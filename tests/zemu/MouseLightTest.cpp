@@ -8,7 +8,7 @@
 using zemutest::Canvas;
 using zemutest::ControlHost;
 using zemutest::DeviceControlTest;
-using zemutest::Rgb;
+using zemutest::RgbAt;
 
 using MouseLightDrawing = DeviceControlTest;
 
@@ -27,12 +27,12 @@ TEST_F(MouseLightDrawing, EachZoneIsAnOpaqueEllipseInItsColour)
     zones.Draw(dc, CRect(0, 0, 220, 120));
 
     EXPECT_EQ(canvas.Pixel(50, 40) & 0x00FFFFFF, 0xFF0000u);
-    EXPECT_EQ(Rgb(canvas.Pixel(150, 60)), 0x4080FFu);
+    EXPECT_EQ(RgbAt(canvas, 150, 60), 0x4080FFu);
     // An ellipse, not its box: the corners keep the background.
-    EXPECT_EQ(Rgb(canvas.Pixel(11, 11)), 0x101010u);
-    EXPECT_EQ(Rgb(canvas.Pixel(188, 88)), 0x101010u);
+    EXPECT_EQ(RgbAt(canvas, 11, 11), 0x101010u);
+    EXPECT_EQ(RgbAt(canvas, 188, 88), 0x101010u);
     // The empty zone's white is nowhere.
-    EXPECT_TRUE(zemutest::PixelBox(canvas, CRect(0, 0, 220, 120), zemutest::Near(0xFFFFFF, 10)).IsRectEmpty());
+    EXPECT_TRUE(zemutest::BoundingBox(canvas, CRect(0, 0, 220, 120), zemutest::Is(0xFFFFFF, 10)).IsRectEmpty());
 }
 
 TEST(MouseLight, ColoursOfZonesOutsideTheListAreIgnored)
