@@ -5,6 +5,8 @@
 #include "CArea.h"
 #include "CCheckButton.h"
 #include "CColorButton.h"
+#include "CColorPalette.h"
+#include "CColorSelect.h"
 #include "CDeviceCtrl.h"
 #include "CGifPicture.h"
 #include "CHelpButton.h"
@@ -13,16 +15,22 @@
 #include "CPhotoFrame.h"
 #include "CRadioButton.h"
 #include "CSliderPicture.h"
+#include "CSpinButton.h"
 #include "CSwitchButton.h"
 #include "CTextButton.h"
 #include "CTimerButton.h"
+#include "CirclePalette.h"
 #include "DPIControl.h"
 #include "DownloadButton.h"
 #include "MButton.h"
+#include "MEditEx.h"
 #include "MLevelCtrl.h"
+#include "MPalette.h"
 #include "MPicture.h"
 #include "MProgress.h"
+#include "MRichEdit.h"
 #include "MSlider.h"
+#include "MSpinButton.h"
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
 #include "MouseLight.h"
@@ -38,8 +46,8 @@ struct Entry
     MControl* (*make)(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled);
 };
 
-// The constructor shapes of the classes: with or without a title, and those
-// that are always made enabled.
+// The constructor shapes of the classes: with or without a title, without an
+// enabled flag, and those that are always made enabled.
 template <class T>
 MControl* WithTitle(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e)
 {
@@ -51,29 +59,25 @@ MControl* WithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOO
     return new T(p, id, r, v, e);
 }
 template <class T>
+MControl* VisibleOnly(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
+{
+    return new T(p, id, r, v);
+}
+template <class T>
 MControl* AlwaysEnabled(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL)
 {
     return new T(p, id, r, t, v, TRUE);
 }
 template <class T>
-MControl* WithoutTitleAlwaysEnabled(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
+MControl* AlwaysEnabledWithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
 {
     return new T(p, id, r, v, TRUE);
 }
-template <class T>
-MControl* VisibleOnly(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
-{
-    return new T(p, id, r, v);
-}
 
-// In the order the names are tested. A class joins the table when it is
-// built; both factories share the entries.
+// In the order the names are tested. A class joins the table at its place
+// when it is built; both factories share the entries.
 const Entry kEntries[] = {
-    {L"CArea", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL) -> MControl* {
-         // An area is always enabled.
-         return new CArea(p, id, r, v, TRUE);
-     }},
+    {L"CArea", true, true, AlwaysEnabledWithoutTitle<CArea>},
     {L"MPicture", true, true, WithoutTitle<MPicture>},
     {L"CPhotoFrame", true, true, WithoutTitle<CPhotoFrame>},
     {L"CSliderPicture", true, true, WithoutTitle<CSliderPicture>},
@@ -81,27 +85,28 @@ const Entry kEntries[] = {
     {L"MProgress", true, true, WithoutTitle<MProgress>},
     {L"MSlider", true, true, WithoutTitle<MSlider>},
     {L"MLevelCtrl", true, true, WithoutTitle<MLevelCtrl>},
-    {L"MButton", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
-         return new MButton(p, id, r, t, v, e);
-     }},
-    {L"CImageButton", true, true,
-     [](MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL e) -> MControl* {
-         return new CImageButton(p, id, r, t, v, e);
-     }},
+    {L"MButton", true, true, WithTitle<MButton>},
+    {L"CImageButton", true, true, WithTitle<CImageButton>},
     {L"CTextButton", true, true, WithTitle<CTextButton>},
     {L"CCheckButton", true, true, WithTitle<CCheckButton>},
     {L"CRadioButton", true, true, WithTitle<CRadioButton>},
     {L"CColorButton", true, true, WithoutTitle<CColorButton>},
+    {L"MSpinButton", true, true, WithoutTitle<MSpinButton>},
+    {L"CSpinButton", true, true, WithoutTitle<CSpinButton>},
     {L"CSwitchButton", true, true, WithoutTitle<CSwitchButton>},
     {L"CIconButton", true, true, WithTitle<CIconButton>},
     {L"CTimerButton", true, true, WithTitle<CTimerButton>},
     {L"CHelpButton", true, true, WithTitle<CHelpButton>},
-    {L"CDeviceCtrl", true, true, WithoutTitleAlwaysEnabled<CDeviceCtrl>},
-    // Panels only; always enabled.
+    {L"MRichEdit", true, true, WithTitle<MRichEdit>},
+    {L"MEditEx", true, true, WithTitle<MEditEx>},
+    {L"MPalette", true, true, VisibleOnly<MPalette>},
+    {L"CColorPalette", true, true, VisibleOnly<CColorPalette>},
+    {L"CColorSelect", true, true, VisibleOnly<CColorSelect>},
+    {L"CirclePalette", true, true, AlwaysEnabledWithoutTitle<CirclePalette>},
+    {L"CDeviceCtrl", true, true, AlwaysEnabledWithoutTitle<CDeviceCtrl>},
+    // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
-    // Panels only, made with the visible flag alone.
     {L"DPIControl", true, false, VisibleOnly<DPIControl>},
     {L"MouseKeyCtrl", true, false, VisibleOnly<MouseKeyCtrl>},
     {L"MouseCtrl", true, false, VisibleOnly<MouseCtrl>},
