@@ -21,7 +21,7 @@ void KeyboardDlg::SendMacros()
 void KeyboardDlg::SendKeyTable()
 {
     SendMacros();
-    DeviceSleep(KEY_TABLE_PAUSE_MS);
+    DeviceSleep(kKeyTablePauseMs);
 
     // The rows are read again: the key table follows what is stored now.
     std::vector<KeyMacroRow*> rows;

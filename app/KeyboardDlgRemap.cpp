@@ -19,9 +19,12 @@ int KeyboardDlg::StartKeyRemapping()
 
 void KeyboardDlg::LoadRemapTable()
 {
-    VHidev::Instance().ReleaseAll();
-    // The monitor thread is ended and waited for before the map changes.
+    // The monitor thread is ended and waited for before the map changes, and
+    // before the inputs are released: a key it handled in between would stay
+    // held.
     StopKeyRemap(m_keyMonitor);
+    VHidev::Instance().ReleaseAll();
+    m_pressedKeys.clear();
     m_remapActions.clear();
     std::vector<KeyMacroRow*> rows;
     GetDeviceDataDB()->GetKeyBindings(m_profileId, m_fnLayer, rows);
@@ -30,9 +33,22 @@ void KeyboardDlg::LoadRemapTable()
 
 int KeyboardDlg::OnFilterKeyEvent(int /*eventByte*/, int keyCode, bool pressed)
 {
+    if (!pressed) {
+        // Released through the assignment that pressed it; a key pressed
+        // before the last reload was released by it already.
+        const auto held = m_pressedKeys.find(keyCode);
+        if (held == m_pressedKeys.end())
+            return 0;
+        const KeyMacroRow row = held->second;
+        m_pressedKeys.erase(held);
+        ExecuteRemapAction(row, false);
+        return 0;
+    }
     const auto found = m_remapActions.find(keyCode);
-    if (found != m_remapActions.end() && found->second)
-        ExecuteRemapAction(*found->second, pressed);
+    if (found != m_remapActions.end() && found->second) {
+        m_pressedKeys[keyCode] = *found->second;
+        ExecuteRemapAction(*found->second, true);
+    }
     return 0;
 }
 
@@ -44,5 +60,5 @@ void KeyboardDlg::ExecuteRemapAction(const KeyMacroRow& row, bool pressed)
     // The worker reads the id when job 11 runs; both change under the lock.
     CritSectionGuard guard(&m_jobLock);
     m_playMacroId = macroId;
-    QueueJob(JOB_PLAY_MACRO);
+    QueueJob(kJobPlayMacro);
 }

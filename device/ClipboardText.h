@@ -12,8 +12,14 @@ void SetClipboardText(const CString& text);
 // is none or the clipboard cannot be opened.
 bool GetClipboardText(CString& text);
 
-// Pastes the text into the focused window: puts it on the clipboard and
-// presses Ctrl+V with synthesized key events. Afterwards the text that the
-// user had on the clipboard is put back (or the clipboard is emptied when it
-// held no text).
+// Pastes the text into the focused window: offers it on the clipboard and
+// presses Ctrl+V with synthesized key events. Once the target has read it,
+// the text that the user had on the clipboard is put back (or the clipboard
+// is emptied when it held no text); a target that reads nothing within a
+// few seconds leaves the pasted text on the clipboard, so that the user's
+// own text is never pasted in its place. Only the user's Unicode text comes
+// back: what else the clipboard held (pictures, files, formatted text) is
+// gone. An empty text is pasted from an empty clipboard, which stays empty.
+// Runs the calling thread's sent messages while it waits; its own windows
+// do not see the Ctrl+V before it returns.
 void PasteText(const CString& text);

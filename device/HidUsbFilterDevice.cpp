@@ -81,7 +81,10 @@ int FilterDevice::Control(DWORD code, void* in, DWORD inLength, void* out, DWORD
         DWORD transferred = 0;
         // Completion is index 0, so it wins when both are signalled.
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
-            result = FilterDriverResult(m_readWrite, &overlapped, &transferred, TRUE) ? 1 : 0;
+            // A completion that filled less than the output buffer carries no
+            // whole answer.
+            const BOOL completed = FilterDriverResult(m_readWrite, &overlapped, &transferred, TRUE);
+            result = completed && transferred >= outLength ? 1 : 0;
         } else {
             FilterDriverCancel(m_readWrite, &overlapped);
             FilterDriverResult(m_readWrite, &overlapped, &transferred, TRUE);

@@ -49,10 +49,11 @@ public:
 
     // Sends one request on the read-write handle and waits until the driver
     // completes it or a stop is requested (RequestStop). 1 when the driver
-    // pended the request and then completed it successfully; 0 when the
-    // handle is closed, the request failed or completed at once, or the stop
-    // came first, in which case the request is cancelled and waited for, so
-    // the buffers are no longer in use when this returns.
+    // pended the request and then completed it successfully, filling the
+    // whole output buffer; 0 when the handle is closed, the request failed,
+    // completed at once or short, or the stop came first, in which case the
+    // request is cancelled and waited for, so the buffers are no longer in
+    // use when this returns.
     int Control(DWORD code, void* in, DWORD inLength, void* out, DWORD outLength);
 
     // Makes every Control running now or later return 0 until ClearStop:

@@ -15,8 +15,8 @@
 // Virtual-key codes that only this program uses: the key at usage 0x32
 // (which Windows gives no code of its own) and Fn.
 enum : unsigned int {
-    VK_PROGRAM_USAGE_32 = 666,
-    VK_PROGRAM_FN = 254,
+    kVkProgramUsage32 = 666,
+    kVkProgramFn = 254,
 };
 
 // Converts a Windows virtual-key code (as recorded in macros or captured from

@@ -9,13 +9,13 @@ KeyTableBlock BuildKeyTableBlock(const std::vector<KeyMacroRow*>& keyRows)
     std::array<unsigned char, 48> table = {};
     int n = 0;
     for (const KeyMacroRow* row : keyRows) {
-        if (n == KEY_TABLE_ROWS)
+        if (n == kKeyTableRows)
             break;
-        if (!row || row->macro_type == KEY_ASSIGN_NONE || row->macro_type == KEY_ASSIGN_MACRO ||
-            row->macro_type == KEY_ASSIGN_SHORTCUT)
+        if (!row || row->macro_type == kKeyAssignNone || row->macro_type == kKeyAssignMacro ||
+            row->macro_type == kKeyAssignShortcut)
             continue;
         table[n] = static_cast<unsigned char>(row->key_code & 0xFF);
-        table[KEY_TABLE_ROWS + n] = static_cast<unsigned char>(row->macro_value & 0xFF);
+        table[kKeyTableRows + n] = static_cast<unsigned char>(row->macro_value & 0xFF);
         ++n;
     }
 

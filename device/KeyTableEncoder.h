@@ -1,5 +1,5 @@
 #pragma once
-// The key table of a keyboard: up to KEY_TABLE_ROWS plain key assignments
+// The key table of a keyboard: up to kKeyTableRows plain key assignments
 // (key code -> key code), packed into one 64-byte block.
 //
 // Table (48 bytes): bytes 0..11 the key codes, byte 12 + n the value of the
@@ -11,9 +11,9 @@
 #include <array>
 #include <vector>
 
-constexpr int KEY_TABLE_ROWS = 12;
+constexpr int kKeyTableRows = 12;
 using KeyTableBlock = std::array<unsigned char, 64>;
 
 // Takes, in row order, each row that is neither unassigned, a macro nor a
-// shortcut; the rows past KEY_TABLE_ROWS do not fit the device and are left out.
+// shortcut; the rows past kKeyTableRows do not fit the device and are left out.
 KeyTableBlock BuildKeyTableBlock(const std::vector<KeyMacroRow*>& keyRows);

@@ -19,7 +19,7 @@ void UploadMacroTable(HidDeviceManager& manager, int deviceIndex, const std::vec
 {
     Send(manager, MakeMacroTableStartFrame(), deviceIndex);
     const MacroTableBlocks blocks = BuildMacroTableBlocks(keyRows);
-    for (int b = 0; b < MACRO_TABLE_BLOCKS; ++b)
+    for (int b = 0; b < kMacroTableBlocks; ++b)
         Send(manager, MakeTableBlockFrame(blocks.data() + 64 * b), deviceIndex);
     Send(manager, MakeMacroTableEndFrame(), deviceIndex);
 }
@@ -35,6 +35,6 @@ void UploadKeyTableFrames(HidDeviceManager& manager, int deviceIndex, const std:
 void UploadKeyTable(HidDeviceManager& manager, int deviceIndex, const std::vector<KeyMacroRow*>& keyRows)
 {
     UploadMacroTable(manager, deviceIndex, keyRows);
-    DeviceSleep(KEY_TABLE_PAUSE_MS);
+    DeviceSleep(kKeyTablePauseMs);
     UploadKeyTableFrames(manager, deviceIndex, keyRows);
 }

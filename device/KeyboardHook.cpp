@@ -13,6 +13,9 @@ thread_local const KBDLLHOOKSTRUCT* t_delivering = nullptr;
 
 KeyboardHookDispatcher::~KeyboardHookDispatcher()
 {
+    // A delivery that runs now must not touch this object after its handler.
+    for (Delivery* d = m_delivery; d; d = d->outer)
+        d->dispatcherGone = true;
     Unhook();
     if (g_served == this)
         g_served = nullptr;
@@ -36,10 +39,10 @@ int KeyboardHookDispatcher::Subscribe(HWND window)
     m_installed = g_hook != nullptr;
 
     for (const Subscriber& s : m_subscribers) {
-        if (s.window == window && s.enabled == 1 && s.message == KEYBOARD_HOOK_MESSAGE)
+        if (s.window == window && s.enabled == 1 && s.message == kKeyboardHookMessage)
             return 1;
     }
-    m_subscribers.push_back(Subscriber{window, 1, KEYBOARD_HOOK_MESSAGE});
+    m_subscribers.push_back(Subscriber{window, 1, kKeyboardHookMessage});
     return 1;
 }
 
@@ -67,15 +70,22 @@ int KeyboardHookDispatcher::Dispatch(WPARAM wParam, LPARAM lParam)
     const KBDLLHOOKSTRUCT copy = *event;
     const KBDLLHOOKSTRUCT* outer = t_delivering;  // a handler may pump messages
     t_delivering = &copy;
+    Delivery delivery{false, m_delivery};
+    m_delivery = &delivery;
     int taken = 0;
-    // A handler may subscribe or unsubscribe, so the list is walked by index.
+    // A handler may subscribe or unsubscribe, so the list is walked by index
+    // and each record is copied before its message is sent.
     for (size_t i = 0; i < m_subscribers.size() && !taken; ++i) {
         const Subscriber s = m_subscribers[i];
         if (s.enabled != 1 || !IsWindow(s.window))
             continue;
         if (SendMessageW(s.window, s.message, wParam, reinterpret_cast<LPARAM>(&copy)) != 0)
             taken = 1;
+        if (delivery.dispatcherGone)
+            break;
     }
+    if (!delivery.dispatcherGone)
+        m_delivery = delivery.outer;
     t_delivering = outer;
     return taken;
 }

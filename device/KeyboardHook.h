@@ -5,7 +5,7 @@
 //
 // The hook runs on the thread that subscribed (the UI thread), which must run a
 // message loop. Each event is sent to the subscribers as message
-// KEYBOARD_HOOK_MESSAGE, wParam the keyboard message (WM_KEYDOWN, WM_KEYUP,
+// kKeyboardHookMessage, wParam the keyboard message (WM_KEYDOWN, WM_KEYUP,
 // WM_SYSKEYDOWN, WM_SYSKEYUP), lParam a copy of the hook's KBDLLHOOKSTRUCT. Any
 // process can send a window that message number, so a receiver never reads
 // lParam itself: it asks GetDeliveredEvent, which answers the record only
@@ -16,7 +16,7 @@
 
 #include <vector>
 
-constexpr UINT KEYBOARD_HOOK_MESSAGE = 1654;
+constexpr UINT kKeyboardHookMessage = 1654;
 
 class KeyboardHookDispatcher {
 public:
@@ -34,13 +34,15 @@ public:
     void DeleteSubscribers();
     // Sends the event to each live, enabled subscriber in turn; 1 as soon as one
     // of them answers non-zero (the key is swallowed), else 0. lParam points to
-    // the hook's KBDLLHOOKSTRUCT.
+    // the hook's KBDLLHOOKSTRUCT. A subscriber may change the list or delete
+    // the dispatcher while it handles the event: the delivery then ends with
+    // that subscriber's answer.
     int Dispatch(WPARAM wParam, LPARAM lParam);
 
     bool IsInstalled() const { return m_installed; }
     size_t SubscriberCount() const { return m_subscribers.size(); }
 
-    // The event record of a KEYBOARD_HOOK_MESSAGE with this lParam when it is
+    // The event record of a kKeyboardHookMessage with this lParam when it is
     // the dispatcher's own delivery on the calling thread; null otherwise.
     static const KBDLLHOOKSTRUCT* GetDeliveredEvent(LPARAM lParam);
 
@@ -51,8 +53,16 @@ private:
         UINT message;
     };
 
+    // One running Dispatch; a handler that pumps messages may start another
+    // inside it, so they form a chain through `outer`.
+    struct Delivery {
+        bool dispatcherGone;
+        Delivery* outer;
+    };
+
     bool m_installed = false;
     std::vector<Subscriber> m_subscribers;
+    Delivery* m_delivery = nullptr;  // the innermost running delivery; the destructor marks them all
 };
 
 // The hook procedure: swallows the key when the dispatcher that installed the

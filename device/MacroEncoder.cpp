@@ -48,7 +48,7 @@ int PlayCount(int macroId)
     int playTimes = 1;
     if (!GetDeviceDataDB()->GetMacroPlayTimes(macroId, playTimes))
         playTimes = 1;
-    return std::clamp(playTimes, 1, 255);
+    return std::clamp(playTimes, 1, kMacroMaxPlayCount);
 }
 
 void WriteHeader(MacroSlot slot, int keyCode, int playCount)
@@ -72,14 +72,14 @@ void EncodeMacroRecords(MacroSlot slot, const std::vector<MacroRecordRow*>& step
 {
     int written = 0;
     for (const MacroRecordRow* step : steps) {
-        if (!step || (step->type != MACRO_STEP_KEY_DOWN && step->type != MACRO_STEP_KEY_UP))
+        if (!step || (step->type != kMacroStepKeyDown && step->type != kMacroStepKeyUp))
             continue;
-        if (written == MACRO_SLOT_STEPS)
+        if (written == kMacroSlotSteps)
             break;  // the slot is full: later steps would run into the next slot
         const unsigned int vk = static_cast<unsigned int>(step->value);
         const size_t at = kEventsOffset + 2 * static_cast<size_t>(written);
         slot[at] = static_cast<unsigned char>(VirtualKeyToUsage(vk));
-        slot[at + 1] = MakeDelayByte(step->type == MACRO_STEP_KEY_UP ? 1 : 0, step->delay_time);
+        slot[at + 1] = MakeDelayByte(step->type == kMacroStepKeyUp ? 1 : 0, step->delay_time);
         ++written;
     }
 }
@@ -119,19 +119,19 @@ void EncodeShortcut(MacroSlot slot, int shortcutId)
 
 MacroTableBlocks BuildMacroTableBlocks(const std::vector<KeyMacroRow*>& keyRows)
 {
-    std::array<unsigned char, MACRO_STAGING_BYTES> staging = {};
+    std::array<unsigned char, kMacroStagingBytes> staging = {};
     int used = 0;
-    auto nextSlot = [&]() { return MacroSlot(staging.data() + MACRO_SLOT_BYTES * used++, MACRO_SLOT_BYTES); };
+    auto nextSlot = [&]() { return MacroSlot(staging.data() + kMacroSlotBytes * used++, kMacroSlotBytes); };
 
     // Macros take their slots before shortcuts, whatever the row order.
-    for (const int type : {KEY_ASSIGN_MACRO, KEY_ASSIGN_SHORTCUT}) {
+    for (const int type : {kKeyAssignMacro, kKeyAssignShortcut}) {
         for (const KeyMacroRow* row : keyRows) {
-            if (used == MACRO_TABLE_SLOTS)
+            if (used == kMacroTableSlots)
                 break;
             if (!row || row->macro_type != type)
                 continue;
             MacroSlot slot = nextSlot();
-            if (type == KEY_ASSIGN_MACRO) {
+            if (type == kKeyAssignMacro) {
                 WriteHeader(slot, row->key_code, PlayCount(row->macro_value));
                 EncodeMacroSteps(slot, row->macro_value);
             } else {
@@ -142,7 +142,7 @@ MacroTableBlocks BuildMacroTableBlocks(const std::vector<KeyMacroRow*>& keyRows)
     }
 
     MacroTableBlocks blocks = {};
-    for (int k = 0; k < MACRO_STAGING_BYTES / 6; ++k) {
+    for (int k = 0; k < kMacroStagingBytes / 6; ++k) {
         unsigned char* entry = blocks.data() + 8 * k;
         entry[0] = 0x07;
         entry[1] = 0x88;

@@ -8,9 +8,9 @@
 //   byte 3     play count: the macro's play times clamped to 1..255; 1 for
 //              a shortcut
 //   byte 4..63 events: a macro has two bytes a step (key code, delay byte),
-//              room for MACRO_SLOT_STEPS steps; a shortcut has three bytes an
+//              room for kMacroSlotSteps steps; a shortcut has three bytes an
 //              event (key code, 0x00 press or 0x80 release, delay 0x0A)
-// Only the first MACRO_TABLE_SLOTS slots fit the device; the staging area
+// Only the first kMacroTableSlots slots fit the device; the staging area
 // holds exactly those, and assignments past them are left out.
 
 #include "DatabaseRows.h"
@@ -19,31 +19,36 @@
 #include <span>
 #include <vector>
 
-constexpr int MACRO_SLOT_BYTES = 64;
-constexpr int MACRO_TABLE_SLOTS = 12;
-constexpr int MACRO_SLOT_STEPS = 30;
-constexpr int MACRO_STAGING_BYTES = MACRO_SLOT_BYTES * MACRO_TABLE_SLOTS;  // 768
+constexpr int kMacroSlotBytes = 64;
+constexpr int kMacroTableSlots = 12;
+constexpr int kMacroSlotSteps = 30;
+constexpr int kMacroStagingBytes = kMacroSlotBytes * kMacroTableSlots;  // 768
 
 // The 16 blocks of 64 bytes that carry the staging area: 128 entries of
 // 07 88 followed by six staging bytes.
-constexpr int MACRO_TABLE_BLOCKS = 16;
-using MacroTableBlocks = std::array<unsigned char, 64 * MACRO_TABLE_BLOCKS>;
+constexpr int kMacroTableBlocks = 16;
+using MacroTableBlocks = std::array<unsigned char, 64 * kMacroTableBlocks>;
+
+// What one delay byte and the play count byte of a slot can hold; macros
+// played on the virtual device keep to the same ranges.
+constexpr int kMacroMaxPlayCount = 255;
+constexpr int kMacroMaxDelayMs = 255;
 
 // Macro types of KeyMacroRow::macro_type that the device tables tell apart;
 // every other type is a plain key assignment.
 enum : int {
-    KEY_ASSIGN_NONE = 0,
-    KEY_ASSIGN_MACRO = 3,     // macro_value is a macro id
-    KEY_ASSIGN_SHORTCUT = 7,  // macro_value is a shortcut id, 1..15
+    kKeyAssignNone = 0,
+    kKeyAssignMacro = 3,     // macro_value is a macro id
+    kKeyAssignShortcut = 7,  // macro_value is a shortcut id, 1..15
 };
 
 // Step types of MacroRecordRow::type that the device plays.
 enum : int {
-    MACRO_STEP_KEY_DOWN = 2,
-    MACRO_STEP_KEY_UP = 3,
+    kMacroStepKeyDown = 2,
+    kMacroStepKeyUp = 3,
 };
 
-using MacroSlot = std::span<unsigned char, MACRO_SLOT_BYTES>;
+using MacroSlot = std::span<unsigned char, kMacroSlotBytes>;
 
 // The delay byte of one event. A delay of 0 carries the release flag in bit 7;
 // any other delay is sent as its low eight bits, so the flag is lost and a
@@ -51,7 +56,7 @@ using MacroSlot = std::span<unsigned char, MACRO_SLOT_BYTES>;
 unsigned char MakeDelayByte(int release, int delay);
 
 // Writes the key-down and key-up steps of the macro from slot byte 4 on, in
-// record-index order, the steps past MACRO_SLOT_STEPS left out. Reads the
+// record-index order, the steps past kMacroSlotSteps left out. Reads the
 // steps from the settings database; a macro without steps writes nothing.
 void EncodeMacroSteps(MacroSlot slot, int macroId);
 // The same from steps already read, in the order given.

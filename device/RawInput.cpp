@@ -27,16 +27,16 @@ struct MouseButton {
 
 // Tested in this order; the first flag present decides.
 constexpr MouseButton kMouseButtons[] = {
-    {RI_MOUSE_LEFT_BUTTON_DOWN, L"mouse_left", RAWINPUT_MOUSE_LEFT, 0},
-    {RI_MOUSE_MIDDLE_BUTTON_DOWN, L"mouse_middle", RAWINPUT_MOUSE_MIDDLE, 0},
-    {RI_MOUSE_RIGHT_BUTTON_DOWN, L"mouse_right", RAWINPUT_MOUSE_RIGHT, 0},
-    {RI_MOUSE_LEFT_BUTTON_UP, L"mouse_left", RAWINPUT_MOUSE_LEFT, 1},
-    {RI_MOUSE_MIDDLE_BUTTON_UP, L"mouse_middle", RAWINPUT_MOUSE_MIDDLE, 1},
-    {RI_MOUSE_RIGHT_BUTTON_UP, L"mouse_right", RAWINPUT_MOUSE_RIGHT, 1},
-    {RI_MOUSE_BUTTON_4_DOWN, L"mouse_button4", RAWINPUT_MOUSE_BUTTON4, 0},
-    {RI_MOUSE_BUTTON_4_UP, L"mouse_button4", RAWINPUT_MOUSE_BUTTON4, 1},
-    {RI_MOUSE_BUTTON_5_DOWN, L"mouse_button5", RAWINPUT_MOUSE_BUTTON5, 0},
-    {RI_MOUSE_BUTTON_5_UP, L"mouse_button5", RAWINPUT_MOUSE_BUTTON5, 1},
+    {RI_MOUSE_LEFT_BUTTON_DOWN, L"mouse_left", kRawInputMouseLeft, 0},
+    {RI_MOUSE_MIDDLE_BUTTON_DOWN, L"mouse_middle", kRawInputMouseMiddle, 0},
+    {RI_MOUSE_RIGHT_BUTTON_DOWN, L"mouse_right", kRawInputMouseRight, 0},
+    {RI_MOUSE_LEFT_BUTTON_UP, L"mouse_left", kRawInputMouseLeft, 1},
+    {RI_MOUSE_MIDDLE_BUTTON_UP, L"mouse_middle", kRawInputMouseMiddle, 1},
+    {RI_MOUSE_RIGHT_BUTTON_UP, L"mouse_right", kRawInputMouseRight, 1},
+    {RI_MOUSE_BUTTON_4_DOWN, L"mouse_button4", kRawInputMouseButton4, 0},
+    {RI_MOUSE_BUTTON_4_UP, L"mouse_button4", kRawInputMouseButton4, 1},
+    {RI_MOUSE_BUTTON_5_DOWN, L"mouse_button5", kRawInputMouseButton5, 0},
+    {RI_MOUSE_BUTTON_5_UP, L"mouse_button5", kRawInputMouseButton5, 1},
 };
 
 struct FixedKeyName {
@@ -65,7 +65,7 @@ constexpr FixedKeyName kFixedKeyNames[] = {
 
 void DecodeMouse(const RAWMOUSE& mouse, RawInputKey& key)
 {
-    key.kind = RAWINPUT_KIND_MOUSE;
+    key.kind = kRawInputKindMouse;
     for (const MouseButton& b : kMouseButtons) {
         if (mouse.usButtonFlags & b.flag) {
             key.name = b.name;
@@ -94,7 +94,7 @@ CString LayoutKeyName(UINT vk)
 
 void DecodeKeyboard(const RAWKEYBOARD& keyboard, RawInputKey& key)
 {
-    key.kind = RAWINPUT_KIND_KEYBOARD;
+    key.kind = kRawInputKindKeyboard;
     switch (keyboard.Message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -154,7 +154,7 @@ void DecodeRawInputData(const RAWINPUT& input, RawInputKey& key)
         DecodeKeyboard(input.data.keyboard, key);
         break;
     default:
-        key.kind = RAWINPUT_KIND_OTHER;
+        key.kind = kRawInputKindOther;
         break;
     }
 }

@@ -11,9 +11,9 @@
 #include <windows.h>
 
 enum : int {
-    RAWINPUT_KIND_MOUSE = 1,
-    RAWINPUT_KIND_KEYBOARD = 2,
-    RAWINPUT_KIND_OTHER = 3,
+    kRawInputKindMouse = 1,
+    kRawInputKindKeyboard = 2,
+    kRawInputKindOther = 3,
 };
 
 // One decoded key or mouse-button event.
@@ -26,11 +26,11 @@ struct RawInputKey {
 
 // Mouse button codes of RawInputKey::code.
 enum : int {
-    RAWINPUT_MOUSE_LEFT = 1,
-    RAWINPUT_MOUSE_MIDDLE = 2,
-    RAWINPUT_MOUSE_RIGHT = 3,
-    RAWINPUT_MOUSE_BUTTON5 = 7,
-    RAWINPUT_MOUSE_BUTTON4 = 8,
+    kRawInputMouseLeft = 1,
+    kRawInputMouseMiddle = 2,
+    kRawInputMouseRight = 3,
+    kRawInputMouseButton5 = 7,
+    kRawInputMouseButton4 = 8,
 };
 
 // Registers the window for raw input of the mouse (usage page 1, usage 2) and

@@ -8,37 +8,45 @@
 #include "MacroEncoder.h"
 #include "VHidev.h"
 
+#include <algorithm>
+
 namespace {
 const int kMinStepMs = 5;
 }
 
-void PlayMacroOnVirtualDevice(DeviceDataDB& db, int macroId)
+int PlayMacroOnVirtualDevice(DeviceDataDB& db, int macroId, const std::atomic<bool>& stop)
 {
     VHidev& device = VHidev::Instance();
     if (!device.Open())
-        return;
+        return 0;
     device.ReleaseAll();
 
     MacroRow macro;
     if (!db.GetMacro(macroId, macro))
-        return;
-    for (int repetition = 0; repetition < macro.play_times; ++repetition) {
+        return 0;
+    int played = 0;
+    const int repetitions = std::clamp(macro.play_times, 1, kMacroMaxPlayCount);
+    for (int repetition = 0; repetition < repetitions && !stop; ++repetition) {
         std::vector<MacroRecordRow*> steps;
         db.GetMacroRecords(macroId, steps);
         for (const MacroRecordRow* step : steps) {
+            if (stop)
+                break;
             const unsigned int virtualKey = static_cast<unsigned int>(step->value);
             const int usage = VirtualKeyToUsage(virtualKey);
-            device.SetInput(VHidev::kPageKeyboard, usage, step->type == MACRO_STEP_KEY_DOWN);
-            DeviceSleep(static_cast<unsigned int>(step->delay_time < kMinStepMs ? kMinStepMs : step->delay_time));
+            device.SetInput(VHidev::kPageKeyboard, usage, step->type == kMacroStepKeyDown);
+            DeviceSleep(static_cast<unsigned int>(std::clamp(step->delay_time, kMinStepMs, kMacroMaxDelayMs)));
+            ++played;
         }
+        // A stopped playback leaves no key down either.
         if (!steps.empty())
             device.ReleaseAll();
-        for (MacroRecordRow* step : steps)
-            delete step;
+        DeleteRows(steps);
     }
+    return played;
 }
 
-void PlayMacroOnVirtualDevice(int macroId)
+int PlayMacroOnVirtualDevice(int macroId, const std::atomic<bool>& stop)
 {
-    PlayMacroOnVirtualDevice(*GetDeviceDataDB(), macroId);
+    return PlayMacroOnVirtualDevice(*GetDeviceDataDB(), macroId, stop);
 }

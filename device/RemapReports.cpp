@@ -56,7 +56,7 @@ void InjectShortcut(int shortcutId)
 {
     // The device's macro table holds the same shortcuts as events of three
     // bytes (key code, 0x00 press or 0x80 release, delay) from byte 4 on.
-    std::array<unsigned char, MACRO_SLOT_BYTES> slot = {};
+    std::array<unsigned char, kMacroSlotBytes> slot = {};
     EncodeShortcut(MacroSlot(slot), shortcutId);
     for (size_t at = 4; at + 2 < slot.size() && slot[at] != 0; at += 3) {
         if (at != 4)
@@ -69,7 +69,7 @@ bool RunRemapAction(const KeyMacroRow& row, bool pressed, int* macroToPlay)
 {
     VHidev& device = VHidev::Instance();
     switch (row.macro_type) {
-    case REMAP_ACTION_KEY:
+    case kRemapActionKey:
         if (!device.Open())
             return false;
         if (row.macro_value < kFirstConsumerCode)
@@ -77,17 +77,17 @@ bool RunRemapAction(const KeyMacroRow& row, bool pressed, int* macroToPlay)
         else
             InjectConsumerKey(row.macro_value, pressed);
         return false;
-    case REMAP_ACTION_MOUSE_BUTTON:
+    case kRemapActionMouseButton:
         if (device.Open())
             InjectMouseButton(row.macro_value, pressed);
         return false;
-    case REMAP_ACTION_SHORTCUT:
+    case kRemapActionShortcut:
         if (pressed && device.Open()) {
             InjectShortcut(row.macro_value);
             VHidev::ReleaseAllKeys();
         }
         return false;
-    case REMAP_ACTION_MACRO:
+    case kRemapActionMacro:
         if (!pressed)
             return false;
         if (macroToPlay)

@@ -7,10 +7,10 @@
 
 // Assignment kinds (KeyMacroRow::macro_type) that have a software action.
 enum : int {
-    REMAP_ACTION_KEY = 2,           // macro_value: key code
-    REMAP_ACTION_MACRO = 3,         // macro_value: macro id, played by job 11
-    REMAP_ACTION_MOUSE_BUTTON = 5,  // macro_value: button code
-    REMAP_ACTION_SHORTCUT = 7,      // macro_value: shortcut id
+    kRemapActionKey = 2,          // macro_value: key code
+    kRemapActionMacro = 3,        // macro_value: macro id, played by job 11
+    kRemapActionMouseButton = 5,  // macro_value: button code
+    kRemapActionShortcut = 7,     // macro_value: shortcut id
 };
 
 // Bit of the mouse report's button byte for a button code (1 left, 2 right,

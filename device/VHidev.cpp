@@ -10,6 +10,18 @@ namespace {
 
 const NTSTATUS kHidSuccess = 0x110000;
 
+// How long one report may take to reach the device, and how long a
+// cancelled write may take to end, before the device counts as stalled.
+const DWORD kWriteTimeoutMs = 1000;
+const DWORD kCancelTimeoutMs = 500;
+
+// One overlapped write: its report and record must stay where they are until
+// the write has ended.
+struct PendingWrite {
+    unsigned char report[VHidev::kReportBytes];
+    OVERLAPPED overlapped;
+};
+
 void SetUsage16(VHidevChannel& channel, unsigned int value)
 {
     channel.payload[0] = static_cast<unsigned char>(value & 0xFF);
@@ -64,10 +76,53 @@ int VHidev::SendReport(const unsigned char* payload, int length, int channelId)
         std::memcpy(report + offset, payload, static_cast<size_t>(length));
 
     Lock();
-    DWORD written = 0;
-    const BOOL result = VirtualHidWrite(m_handle, report, sizeof report, &written);
+    const BOOL result = Write(report);
     Unlock();
     return result;
+}
+
+BOOL VHidev::Write(const unsigned char* report)
+{
+    auto* write = new PendingWrite{};
+    std::memcpy(write->report, report, kReportBytes);
+    write->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!write->overlapped.hEvent) {
+        delete write;
+        return FALSE;
+    }
+    auto release = [](PendingWrite* w) {
+        CloseHandle(w->overlapped.hEvent);
+        delete w;
+    };
+
+    if (VirtualHidWrite(m_handle, write->report, kReportBytes, &write->overlapped)) {
+        release(write);
+        return TRUE;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) {
+        release(write);
+        return FALSE;
+    }
+    DWORD transferred = 0;
+    if (WaitForSingleObject(write->overlapped.hEvent, kWriteTimeoutMs) == WAIT_OBJECT_0) {
+        const BOOL result = VirtualHidResult(m_handle, &write->overlapped, &transferred);
+        release(write);
+        return result;
+    }
+    // The device takes no more reports. Its handle is given up, so that the
+    // writes that follow fail at once instead of waiting in turn; the next
+    // open finds the device again.
+    VirtualHidCancel(m_handle, &write->overlapped);
+    if (WaitForSingleObject(write->overlapped.hEvent, kCancelTimeoutMs) == WAIT_OBJECT_0) {
+        VirtualHidResult(m_handle, &write->overlapped, &transferred);
+        release(write);
+    }
+    // else the write may still end some day and use its report and record:
+    // they are left to it.
+    VirtualHidClose(m_handle);
+    m_handle = INVALID_HANDLE_VALUE;
+    SetLastError(ERROR_TIMEOUT);
+    return FALSE;
 }
 
 bool VHidev::Open()
@@ -112,8 +167,9 @@ bool VHidev::FindDevice(GUID* interfaceClass, HANDLE* handle)
 
     bool kept = false;
     for (const wchar_t* path = list.data(); *path; path += wcslen(path) + 1) {
+        // Overlapped, so that a write can be given up on.
         HANDLE device = VirtualHidOpen(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       OPEN_EXISTING, 0);
+                                       OPEN_EXISTING, FILE_FLAG_OVERLAPPED);
         if (device == INVALID_HANDLE_VALUE) {
             std::printf("Warning: CreateFile failed: %lu\n", GetLastError());
             continue;

@@ -16,7 +16,9 @@
 //
 // Remap actions (key monitor thread) and macro playback (worker) share the
 // one instance: the handle is closed, reopened and written, and the channel
-// states changed, only under the instance's mutex.
+// states changed, only under the instance's mutex. No write waits longer
+// than about a second: a device that takes no report in that time has its
+// handle closed (IsOpen turns false) until the next Open.
 
 #include <windows.h>
 
@@ -53,7 +55,8 @@ public:
     static VHidev& Instance();
 
     // Report id 5, then the channel id and up to 62 payload bytes; channel id
-    // 0 puts up to 63 payload bytes right after the report id.
+    // 0 puts up to 63 payload bytes right after the report id. The write's
+    // result; a stalled write fails with ERROR_TIMEOUT.
     int SendReport(const unsigned char* payload, int length, int channelId) override;
 
     // Closes the handle held, if any, then finds and opens the device.
@@ -78,6 +81,8 @@ public:
 private:
     void Lock();
     void Unlock();
+    // Writes one 64-byte report under the lock, bounded in time.
+    BOOL Write(const unsigned char* report);
 
     HANDLE m_mutex;
     HANDLE m_handle;

@@ -28,8 +28,16 @@ BOOL VirtualHidPreparsedData(HANDLE device, PHIDP_PREPARSED_DATA* data);
 NTSTATUS VirtualHidCaps(PHIDP_PREPARSED_DATA data, HIDP_CAPS* caps);
 void VirtualHidFreePreparsedData(PHIDP_PREPARSED_DATA data);
 
-// WriteFile, synchronous.
-BOOL VirtualHidWrite(HANDLE device, const void* data, DWORD length, DWORD* written);
+// WriteFile on a handle opened for overlapped I/O: TRUE when the write is
+// done at once; FALSE with ERROR_IO_PENDING while the device holds it, and
+// `overlapped` carries an event that is signalled when it completes.
+BOOL VirtualHidWrite(HANDLE device, const void* data, DWORD length, OVERLAPPED* overlapped);
+
+// CancelIoEx of that write.
+BOOL VirtualHidCancel(HANDLE device, OVERLAPPED* overlapped);
+
+// GetOverlappedResult without waiting: the result of a completed write.
+BOOL VirtualHidResult(HANDLE device, OVERLAPPED* overlapped, DWORD* transferred);
 
 // CloseHandle.
 BOOL VirtualHidClose(HANDLE device);

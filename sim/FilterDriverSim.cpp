@@ -198,12 +198,19 @@ bool WaitForPendingKeyRequest(DWORD timeoutMs)
     return true;
 }
 
+namespace {
+
+std::array<unsigned char, 4> EventBytes(int keyCode, int eventByte, bool pressed)
+{
+    return {static_cast<unsigned char>(keyCode & 0xFF), static_cast<unsigned char>((keyCode >> 8) & 0xFF),
+            static_cast<unsigned char>(eventByte), static_cast<unsigned char>(pressed ? 1 : 0)};
+}
+
+}  // namespace
+
 void InjectKeyEvent(int keyCode, int eventByte, bool pressed)
 {
-    const std::array<unsigned char, 4> event = {static_cast<unsigned char>(keyCode & 0xFF),
-                                                static_cast<unsigned char>((keyCode >> 8) & 0xFF),
-                                                static_cast<unsigned char>(eventByte),
-                                                static_cast<unsigned char>(pressed ? 1 : 0)};
+    const std::array<unsigned char, 4> event = EventBytes(keyCode, eventByte, pressed);
     State& s = S();
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.held.empty()) {
@@ -214,6 +221,18 @@ void InjectKeyEvent(int keyCode, int eventByte, bool pressed)
     s.held.erase(s.held.begin());
     std::copy(event.begin(), event.end(), held.out);
     Complete(held.overlapped, kStatusSuccess, event.size());
+}
+
+void CompleteHeldKeyRequestsShort(int keyCode, int eventByte, bool pressed, int bytes)
+{
+    const std::array<unsigned char, 4> event = EventBytes(keyCode, eventByte, pressed);
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (const Held& held : s.held) {
+        std::copy(event.begin(), event.begin() + bytes, held.out);
+        Complete(held.overlapped, kStatusSuccess, static_cast<ULONG_PTR>(bytes));
+    }
+    s.held.clear();
 }
 
 void FailHeldKeyRequests()

@@ -64,5 +64,8 @@ bool WaitForPendingKeyRequest(DWORD timeoutMs);
 void InjectKeyEvent(int keyCode, int eventByte, bool pressed);
 // Completes every held key-event request with a device error.
 void FailHeldKeyRequests();
+// Completes every held key-event request successfully, but with only the
+// first `bytes` bytes of the event written.
+void CompleteHeldKeyRequestsShort(int keyCode, int eventByte, bool pressed, int bytes);
 
 }  // namespace FilterDriverSim

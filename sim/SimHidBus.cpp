@@ -116,7 +116,9 @@ HidHandle* SimHidBus::Open(const char* path)
             handle->device = reinterpret_cast<HANDLE>(static_cast<intptr_t>(0x5100 + m_open.size()));
             handle->outputReportLength = iface.outputReportLength;
             handle->inputReportLength = iface.inputReportLength;
-            handle->featureReportLength = iface.featureReportLength;
+            handle->featureReportLength = 0;
+            for (unsigned int length : iface.featureReportLengths)
+                handle->featureReportLength = std::max(handle->featureReportLength, length);
             handle->readBuffer = static_cast<unsigned char*>(calloc(iface.inputReportLength + 1, 1));
             m_open[handle] = OpenHandle{device.get(), static_cast<int>(i), {}};
             return handle;
@@ -183,7 +185,9 @@ int SimHidBus::Feature(HidHandle* handle, const unsigned char* data, int length)
     if (!open)
         return -1;
     SimHidDevice* device = open->device;
-    if (length <= 0 || static_cast<unsigned int>(length) > handle->featureReportLength)
+    const std::vector<unsigned int>& lengths =
+        device->Description().interfaces[static_cast<size_t>(open->interfaceIndex)].featureReportLengths;
+    if (std::find(lengths.begin(), lengths.end(), static_cast<unsigned int>(length)) == lengths.end())
         return Fail(handle, ERROR_INVALID_PARAMETER);
     if (device->m_failFeatures > 0) {
         --device->m_failFeatures;

@@ -56,11 +56,13 @@ SimDeviceDescription MakeSimDeviceDescription(unsigned short vendorId, unsigned 
     pointer.usage = kind == SimDeviceKind::Mouse ? 0x02 : 0x06;
     pointer.inputReportLength = 9;
     pointer.outputReportLength = kind == SimDeviceKind::Mouse ? 0 : 2;
-    pointer.featureReportLength = 0;
+    pointer.featureReportLengths = {};
     SimInterface command;
     command.interfaceNumber = 1;
     command.usagePage = HidDeviceManager::kCommandUsagePage;
     command.usage = HidDeviceManager::kCommandUsage;
+    if (kind == SimDeviceKind::Keyboard)
+        command.featureReportLengths = {61, 64};
     SimInterface vendor;
     vendor.interfaceNumber = 2;
     vendor.usagePage = HidDeviceManager::kCommandUsagePage;

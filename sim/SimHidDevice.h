@@ -45,7 +45,10 @@ struct SimInterface {
     unsigned short usage = 0;
     unsigned int inputReportLength = 65;
     unsigned int outputReportLength = 65;
-    unsigned int featureReportLength = 65;
+    // The lengths (report id included) of the feature reports that the
+    // collection defines; a feature report of any other length is refused,
+    // as Windows refuses it. The longest is the capabilities' length.
+    std::vector<unsigned int> featureReportLengths = {61};
     bool capsReadable = true;  // false: listed with usage 0, cannot be opened
     bool openable = true;      // false: no open succeeds, so enumeration skips it
 };
@@ -64,7 +67,8 @@ enum class SimDeviceKind { Mouse, Keyboard };
 // The interfaces of a real unit: the pointer (mouse) or keys (keyboard) at
 // interface 0, the command interface (0xFF0B / 0x0104) at interface 1, and a
 // second vendor collection (0xFF0B / 0x0105) at interface 2 that a scan must
-// skip.
+// skip. The command interface takes 61-byte feature reports, a keyboard's
+// also the 64-byte blocks of its key and macro tables.
 SimDeviceDescription MakeSimDeviceDescription(unsigned short vendorId, unsigned short productId,
                                 SimDeviceKind kind = SimDeviceKind::Mouse);
 

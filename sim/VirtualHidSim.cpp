@@ -21,6 +21,16 @@ struct Preparsed {
     int device;
 };
 
+const ULONG_PTR kStatusSuccess = 0;
+const ULONG_PTR kStatusPending = 0x103;
+const ULONG_PTR kStatusCancelled = 0xC0000120;
+
+struct HeldWrite {
+    HANDLE handle;
+    OVERLAPPED* overlapped;
+    Report report;
+};
+
 struct State {
     std::mutex lock;
     std::vector<Device> devices;
@@ -30,6 +40,10 @@ struct State {
     std::set<Preparsed*> preparsed;
     std::vector<Report> reports;
     int failedWrites = 0;
+    bool stalled = false;
+    bool cancelIgnored = false;
+    std::vector<HeldWrite> held;
+    std::function<void(const Report&)> hook;
     DWORD listSizeResult = kCrSuccess;
     DWORD listResult = kCrSuccess;
 };
@@ -65,6 +79,25 @@ bool IsHidClass(const GUID* guid)
     return guid && std::memcmp(guid, &kHidInterfaceClassGuid, sizeof(GUID)) == 0;
 }
 
+void Complete(OVERLAPPED* overlapped, ULONG_PTR status)
+{
+    overlapped->Internal = status;
+    overlapped->InternalHigh = status == kStatusSuccess ? 64 : 0;
+    SetEvent(overlapped->hEvent);
+}
+
+// Records the report and hands it to the hook, outside the lock.
+void Record(std::unique_lock<std::mutex>& guard, const Report& report)
+{
+    State& s = S();
+    s.reports.push_back(report);
+    const auto hook = s.hook;
+    guard.unlock();
+    if (hook)
+        hook(report);
+    guard.lock();
+}
+
 const Device* DeviceOf(State& s, HANDLE handle)
 {
     auto it = s.handles.find(handle);
@@ -81,6 +114,12 @@ void Reset()
         CloseHandle(entry.first);
     for (Preparsed* data : s.preparsed)
         delete data;
+    for (const HeldWrite& held : s.held)
+        Complete(held.overlapped, kStatusCancelled);
+    s.held.clear();
+    s.stalled = false;
+    s.cancelIgnored = false;
+    s.hook = nullptr;
     s.devices.clear();
     s.handles.clear();
     s.handleOrder.clear();
@@ -148,6 +187,34 @@ int FailedWrites()
     return S().failedWrites;
 }
 
+void StallWrites(bool stall, bool cancelIgnored)
+{
+    State& s = S();
+    std::unique_lock<std::mutex> guard(s.lock);
+    s.stalled = stall;
+    s.cancelIgnored = cancelIgnored;
+    if (stall)
+        return;
+    std::vector<HeldWrite> held;
+    held.swap(s.held);
+    for (const HeldWrite& write : held) {
+        Record(guard, write.report);
+        Complete(write.overlapped, kStatusSuccess);
+    }
+}
+
+int HeldWrites()
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    return static_cast<int>(S().held.size());
+}
+
+void SetWriteHook(std::function<void(const Report&)> hook)
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().hook = std::move(hook);
+}
+
 std::vector<int> OpenDevices()
 {
     std::lock_guard<std::mutex> guard(S().lock);
@@ -208,10 +275,10 @@ HANDLE VirtualHidOpen(const wchar_t* path, DWORD access, DWORD share, DWORD crea
     for (size_t i = 0; i < s.devices.size(); ++i) {
         if (PathOf(s.devices, i) != path)
             continue;
-        // The client opens for synchronous reads and writes, shared.
+        // The client opens for overlapped reads and writes, shared.
         const bool asked = access == (GENERIC_READ | GENERIC_WRITE) &&
                            share == (FILE_SHARE_READ | FILE_SHARE_WRITE) && creation == OPEN_EXISTING &&
-                           (flags & FILE_FLAG_OVERLAPPED) == 0;
+                           (flags & FILE_FLAG_OVERLAPPED) != 0;
         if (s.devices[i].openFails || !asked) {
             SetLastError(s.devices[i].openFails ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;
@@ -278,12 +345,12 @@ void VirtualHidFreePreparsedData(PHIDP_PREPARSED_DATA data)
         delete preparsed;
 }
 
-BOOL VirtualHidWrite(HANDLE device, const void* data, DWORD length, DWORD* written)
+BOOL VirtualHidWrite(HANDLE device, const void* data, DWORD length, OVERLAPPED* overlapped)
 {
     State& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    std::unique_lock<std::mutex> guard(s.lock);
     auto it = s.handles.find(device);
-    if (it == s.handles.end() || length != 64) {
+    if (it == s.handles.end() || length != 64 || !overlapped || !overlapped->hEvent) {
         ++s.failedWrites;
         SetLastError(it == s.handles.end() ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -291,9 +358,53 @@ BOOL VirtualHidWrite(HANDLE device, const void* data, DWORD length, DWORD* writt
     Report report;
     report.device = it->second;
     std::memcpy(report.bytes.data(), data, 64);
-    s.reports.push_back(report);
-    if (written)
-        *written = 64;
+    if (s.stalled) {
+        overlapped->Internal = kStatusPending;
+        ResetEvent(overlapped->hEvent);
+        s.held.push_back({device, overlapped, report});
+        SetLastError(ERROR_IO_PENDING);
+        return FALSE;
+    }
+    Record(guard, report);
+    overlapped->Internal = kStatusSuccess;
+    overlapped->InternalHigh = 64;
+    return TRUE;
+}
+
+BOOL VirtualHidCancel(HANDLE device, OVERLAPPED* overlapped)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.cancelIgnored)
+        return TRUE;
+    bool found = false;
+    for (auto it = s.held.begin(); it != s.held.end();) {
+        if (it->handle == device && it->overlapped == overlapped) {
+            Complete(it->overlapped, kStatusCancelled);
+            it = s.held.erase(it);
+            found = true;
+        } else {
+            ++it;
+        }
+    }
+    if (!found)
+        SetLastError(ERROR_NOT_FOUND);
+    return found;
+}
+
+BOOL VirtualHidResult(HANDLE device, OVERLAPPED* overlapped, DWORD* transferred)
+{
+    (void)device;
+    std::lock_guard<std::mutex> guard(S().lock);
+    if (overlapped->Internal == kStatusPending) {
+        SetLastError(ERROR_IO_INCOMPLETE);
+        return FALSE;
+    }
+    *transferred = static_cast<DWORD>(overlapped->InternalHigh);
+    if (overlapped->Internal != kStatusSuccess) {
+        SetLastError(ERROR_OPERATION_ABORTED);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -5,6 +5,8 @@
 // Each device added is listed, in order, under its path; by default it has the
 // identity of the virtual device (0xDEED/0xFEED, usage page 0xFF00, usage 1).
 // Every 64-byte report written is recorded with the device it went to.
+// Writes complete at once, or, while the device is stalled, are held until
+// they are cancelled or the stall ends.
 //
 // A test:
 //   VirtualHidSim::Reset();                    // no device listed
@@ -17,6 +19,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +54,18 @@ std::vector<Report> Reports();
 // Each report as hex bytes separated by blanks, trailing zero bytes cut.
 std::vector<std::string> ReportTexts();
 void ClearReports();
-// Writes that failed (no such handle, or not 64 bytes).
+// Writes that failed (no such handle, not 64 bytes, not overlapped).
 int FailedWrites();
+
+// While stalled, every write is held pending. A cancel ends a held write
+// (as cancelled) unless `cancelIgnored`; ending the stall completes the
+// held writes, which are then recorded.
+void StallWrites(bool stall, bool cancelIgnored = false);
+// Writes held now.
+int HeldWrites();
+// Called with each report as it is recorded, on the writing thread and
+// outside the stand-in's lock; empty: none.
+void SetWriteHook(std::function<void(const Report&)> hook);
 
 // Positions of the devices that have a handle open now, in handle order.
 std::vector<int> OpenDevices();

@@ -7,8 +7,6 @@
 
 namespace {
 
-const wchar_t kProductName[] = L"Ostrel Q770";
-
 bool IsFolder(const wchar_t* path)
 {
     DWORD attributes = GetFileAttributesW(path);
@@ -37,12 +35,35 @@ CString GetAppDirectory()
     return path;
 }
 
+bool IsAbsolutePath(const wchar_t* path)
+{
+    if (!path)
+        return false;
+    const wchar_t c = path[0];
+    const bool driveLetter = ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z')) && path[1] == L':' &&
+                             path[2] == L'\\';
+    const bool network = c == L'\\' && path[1] == L'\\' && path[2] != L'\0' && path[2] != L'\\';
+    return driveLetter || network;
+}
+
 CString GetUserDataFolder()
 {
     wchar_t documents[MAX_PATH + 1] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+        return CString();
+    return UserDataFolderIn(documents);
+}
+
+CString UserDataFolderIn(const wchar_t* documents)
+{
+    // Without a Documents folder the name alone would make the data folder
+    // one at the root of the current drive.
+    if (!IsAbsolutePath(documents))
+        return CString();
     CString folder(documents);
-    folder.AppendFormat(L"\\%s Files\\", kProductName);
+    if (folder[folder.GetLength() - 1] != L'\\')
+        folder += L'\\';
+    folder.AppendFormat(L"%s Files\\", kProductName);
     return folder;
 }
 

@@ -69,12 +69,16 @@ CString ColumnString(SQLiteStatement& st, int column)
     return Utf8ToWide(st.ColumnText(column));
 }
 
-// Runs `work` in one transaction: committed when it answers true, else
-// rolled back. True when committed. The statements of `work` end with it.
+// Runs `work` in one transaction (a savepoint inside a caller's): committed
+// when it answers true, else rolled back. True when committed; false, with
+// nothing run, when no transaction could be started. The statements of
+// `work` end with it.
 template <class Work>
 bool RunInTransaction(SQLiteDB& db, Work work)
 {
     SQLiteAutoTransaction transaction(&db);
+    if (!transaction.IsStarted())
+        return false;
     if (work() && transaction.Commit())
         return true;
     transaction.Rollback();
@@ -411,28 +415,36 @@ int DeviceDataDB::SetBinding(const char* deleteSql, const char* insertSql, const
 {
     std::string layoutDesc = WideToUtf8(row.layout_desc);
     std::string macroDesc = WideToUtf8(row.macro_desc);
-    SQLiteStatement st;
-    m_db.Prepare(&st, deleteSql, -1);
-    st.BindInt(1, row.profile);
-    st.BindInt(2, row.fn_layer);
-    st.BindInt(3, row.key_code);
-    st.Step();
-    // Without values the key keeps its default function: no row.
-    if (row.macro_value == 0 && row.macro_value2 == 0)
-        return 0;
+    int keyId = 0;
+    // The old row goes only together with the new one's arrival, so a failed
+    // insert does not look like a deliberate clear.
+    const bool committed = RunInTransaction(m_db, [&] {
+        SQLiteStatement st;
+        m_db.Prepare(&st, deleteSql, -1);
+        st.BindInt(1, row.profile);
+        st.BindInt(2, row.fn_layer);
+        st.BindInt(3, row.key_code);
+        if (!IsOk(st.Step()))
+            return false;
+        // Without values the key keeps its default function: no row.
+        if (row.macro_value == 0 && row.macro_value2 == 0)
+            return true;
 
-    m_db.Prepare(&st, insertSql, -1);
-    st.BindInt(1, row.profile);
-    st.BindInt(2, row.fn_layer);
-    st.BindInt(3, row.key_code);
-    st.BindInt(4, row.layout_value);
-    BindString(st, 5, layoutDesc);
-    st.BindInt(6, row.macro_type);
-    st.BindInt(7, row.macro_value);
-    st.BindInt(8, row.macro_value2);
-    st.BindInt(9, row.macro_value3);
-    BindString(st, 10, macroDesc);
-    return StepInsert(st);
+        m_db.Prepare(&st, insertSql, -1);
+        st.BindInt(1, row.profile);
+        st.BindInt(2, row.fn_layer);
+        st.BindInt(3, row.key_code);
+        st.BindInt(4, row.layout_value);
+        BindString(st, 5, layoutDesc);
+        st.BindInt(6, row.macro_type);
+        st.BindInt(7, row.macro_value);
+        st.BindInt(8, row.macro_value2);
+        st.BindInt(9, row.macro_value3);
+        BindString(st, 10, macroDesc);
+        keyId = StepInsert(st);
+        return keyId != 0;
+    });
+    return committed ? keyId : 0;
 }
 
 bool DeviceDataDB::GetBinding(const char* sql, int profile, int fn_layer, int key_code, KeyMacroRow& row)

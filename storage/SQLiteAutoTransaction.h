@@ -3,6 +3,12 @@
 // A transaction bound to a scope: "BEGIN" when constructed on a database
 // object, "END" (a commit) when left while still active. Rollback is for the
 // operations that must store all of a set of rows or none.
+//
+// On a connection that is already inside a transaction (a caller holds one
+// of its own) the scope becomes a savepoint of it instead, so that its commit
+// and rollback touch only what ran inside the scope and the outer
+// transaction stays its owner's. A scope whose "BEGIN" or savepoint the
+// engine refused ends nothing.
 
 class SQLiteDB;
 
@@ -17,19 +23,27 @@ public:
     SQLiteAutoTransaction& operator=(const SQLiteAutoTransaction&) = delete;
 
     // False when already active or without an object; without a connection
-    // it becomes active and answers false.
+    // it becomes active and answers false. True when the engine started the
+    // transaction or savepoint.
     bool Begin();
-    // Run "END" / "ROLLBACK" and become inactive; true when the engine
-    // accepted it, false without an object or connection.
+    // End what Begin started and become inactive; true when the engine
+    // accepted it, false without an object or connection and when nothing
+    // was started. After a refused commit, Rollback (or the destructor)
+    // still ends the transaction.
     bool Commit();
     bool Rollback();
 
     bool IsActive() const { return m_active; }
+    // True while a transaction or savepoint started by this object is open.
+    bool IsStarted() const { return m_started != Started::Nothing; }
 
 private:
-    // Runs the statement that ends the transaction.
-    bool Finish(const char* sql);
+    enum class Started { Nothing, Transaction, Savepoint };
+
+    void Start();
+    bool Finish(bool commit);
 
     SQLiteDB* m_db;
     bool m_active;
+    Started m_started = Started::Nothing;
 };

@@ -7,6 +7,14 @@
 #include "SQLiteCodec.h"
 #include "SQLiteStatement.h"
 
+namespace {
+
+// How long a statement waits for a lock that another connection or program
+// holds on the file before it answers SQLITE_BUSY.
+const int kBusyTimeoutMs = 3000;
+
+} // namespace
+
 SQLiteDB::SQLiteDB() : m_db(nullptr) {}
 
 SQLiteDB::~SQLiteDB()
@@ -38,6 +46,9 @@ bool SQLiteDB::Open(const char* path, const std::string& passphrase, int flags)
         Release();
         return false;
     }
+    // A second instance starting, a backup or a scanner may hold the file for
+    // a moment; that must not fail the statements that meet it.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_exec(m_db, "PRAGMA synchronous = OFF; ", nullptr, nullptr, nullptr);
     if (passphrase.empty())
         return true;
@@ -87,4 +98,9 @@ long long SQLiteDB::LastInsertId() const
 int SQLiteDB::Changes() const
 {
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool SQLiteDB::InTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
 }

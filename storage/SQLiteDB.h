@@ -24,7 +24,9 @@ public:
     // Closes a connection still held, then opens the file with the engine's
     // open flags (0x10002 read-write serialised, 0x10006 also creating). A
     // non-empty passphrase must be accepted by the codec, else the open fails
-    // and the object stays closed.
+    // and the object stays closed. The connection's statements wait a few
+    // seconds for a lock that another connection holds before they answer
+    // SQLITE_BUSY.
     bool Open(const char* path, const std::string& passphrase, int flags);
 
     // Finalizes what the statement held, then prepares the SQL into it. A
@@ -45,6 +47,10 @@ public:
     // Rows changed by the connection's last INSERT, UPDATE or DELETE; 0
     // without a connection.
     int Changes() const;
+
+    // True while the connection is inside a transaction (BEGIN, or a
+    // savepoint outside one); false without a connection.
+    bool InTransaction() const;
 
     bool IsOpen() const { return m_db != nullptr; }
 

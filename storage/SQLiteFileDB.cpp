@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "AppFolders.h"
 #include "Utf8Conversion.h"
 
 namespace {
@@ -29,6 +30,12 @@ SQLiteFileDB::~SQLiteFileDB()
 
 bool SQLiteFileDB::OpenFile(const wchar_t* folder, const wchar_t* file, bool completeSchema)
 {
+    // A file is never opened relative to the working directory: without its
+    // folder the program goes on without saving.
+    if (!IsAbsolutePath(folder)) {
+        m_opened = false;
+        return false;
+    }
     CString path(folder);
     path += file;
     m_path = WideToUtf8(path);
@@ -42,9 +49,11 @@ bool SQLiteFileDB::OpenFile(const wchar_t* folder, const wchar_t* file, bool com
         result = m_db.Open(m_path.c_str(), m_passphrase2, kOpenExisting);
         // A file left without some tables (an interrupted first run leaves it
         // empty) gets them from the same statements; tables that exist are
-        // left alone. Closing a file the engine cannot use lets the next open
+        // left alone. A file that another program kept locked past the wait
+        // is still a good file: its connection stays for the writes that
+        // follow. Closing a file the engine cannot use lets the next open
         // retry.
-        if (result && completeSchema && !RunSchema()) {
+        if (result && completeSchema && RunSchema() == SchemaRun::Failed) {
             m_db.Close();
             result = false;
         }
@@ -59,13 +68,25 @@ bool SQLiteFileDB::CreateSchema()
         return true;
     if (!m_db.Open(m_path.c_str(), m_passphrase2, kOpenCreate))
         return false;
-    return RunSchema();
+    if (RunSchema() == SchemaRun::Complete)
+        return true;
+    // The file exists now: without the connection, the next open finds it
+    // and completes its tables instead of taking the open connection as done.
+    m_db.Close();
+    return false;
 }
 
-bool SQLiteFileDB::RunSchema()
+SQLiteFileDB::SchemaRun SQLiteFileDB::RunSchema()
 {
-    bool ok = true;
-    for (const char* sql : m_schema)
-        ok = (m_db.Exec(sql) == SQLITE_OK) && ok;
-    return ok;
+    SchemaRun run = SchemaRun::Complete;
+    for (const char* sql : m_schema) {
+        const int rc = m_db.Exec(sql);
+        // A lock that outlasted one statement's wait would make each of the
+        // others wait as long again.
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            return run == SchemaRun::Complete ? SchemaRun::Busy : run;
+        if (rc != SQLITE_OK)
+            run = SchemaRun::Failed;
+    }
+    return run;
 }

@@ -21,7 +21,8 @@ public:
     SQLiteFileDB& operator=(const SQLiteFileDB&) = delete;
 
     // Creates and opens the file at m_path with the whole schema; true at
-    // once while a connection is open.
+    // once while a connection is open. When a statement fails the connection
+    // is closed again.
     bool CreateSchema();
 
     SQLiteDB m_db;
@@ -37,11 +38,13 @@ protected:
     // Closes the connection when m_opened is set.
     ~SQLiteFileDB();
 
-    // Opens folder + file (a path below the folder), creating the file with
+    // Opens folder + file (a path below the folder; an empty or relative
+    // folder opens nothing and answers false), creating the file with
     // its schema when it is missing. A connection already open is kept,
     // whatever file it is on. With `completeSchema` an existing file also
     // gets the tables it lacks, and one the engine cannot use is closed
-    // again. The result is also stored in m_opened.
+    // again; one that stayed locked by another connection past the wait is
+    // kept open. The result is also stored in m_opened.
     bool OpenFile(const wchar_t* folder, const wchar_t* file, bool completeSchema);
 
     // Deletes the records the list held, then appends a new record for every
@@ -61,8 +64,11 @@ protected:
 private:
     static constexpr int kStepRow = 100;  // SQLITE_ROW
 
-    // Runs every schema statement, also after a failure; true when all succeeded.
-    bool RunSchema();
+    enum class SchemaRun { Complete, Busy, Failed };
+    // Runs every schema statement, also after a failure, but stops at one
+    // that found the file still locked after its wait (Busy, unless another
+    // had failed already).
+    SchemaRun RunSchema();
 
     std::span<const char* const> m_schema;
 };

@@ -155,9 +155,26 @@ XmlDocument::~XmlDocument() = default;
 
 const ElementEntry* XmlDocument::GetEntry(int index) const
 {
-    if (index < 0 || index >= m_nextFreeEntry || index >= m_table->Capacity())
+    if (index != 0 && !IsLiveElement(index))
+        return nullptr;
+    if (m_table->Capacity() == 0)
         return nullptr;
     return &(*m_table)[index];
+}
+
+bool XmlDocument::IsLiveElement(int entry) const
+{
+    return entry > 0 && entry < m_nextFreeEntry && entry < m_table->Capacity() &&
+           !(*m_table)[entry].Has(ElementEntry::kRemoved);
+}
+
+void XmlDocument::MarkRemoved(int first)
+{
+    PositionTable& t = *m_table;
+    for (int c = first; c; c = t[c].nextSibling) {
+        t[c].Set(ElementEntry::kRemoved);
+        MarkRemoved(t[c].firstChild);
+    }
 }
 
 void XmlDocument::Record(const XmlResultEvent& event)
@@ -189,20 +206,38 @@ bool XmlDocument::NewEntry(int& index)
     return true;
 }
 
-void XmlDocument::LinkLast(int parent, int entry)
+int XmlDocument::LastChild(int parent) const
+{
+    const int first = (*m_table)[parent].firstChild;
+    return first ? (*m_table)[first].prevSibling : 0;
+}
+
+void XmlDocument::LinkChild(int parent, int after, int entry)
 {
     PositionTable& t = *m_table;
-    int first = t[parent].firstChild;
-    if (!first) {
+    ElementEntry& n = t[entry];
+    n.parent = parent;
+    const int first = t[parent].firstChild;
+    if (!after) {
+        n.Set(ElementEntry::kFirstChild);
+        if (first) {
+            n.nextSibling = first;
+            n.prevSibling = t[first].prevSibling;  // the last child
+            t[first].prevSibling = entry;
+            t[first].Clear(ElementEntry::kFirstChild);
+        } else {
+            n.nextSibling = 0;
+            n.prevSibling = entry;
+        }
         t[parent].firstChild = entry;
-        t[entry].Set(ElementEntry::kFirstChild);
-        t[entry].prevSibling = entry;
         return;
     }
-    int last = t[first].prevSibling;
-    t[last].nextSibling = entry;
-    t[entry].prevSibling = last;
-    t[first].prevSibling = entry;
+    const int next = t[after].nextSibling;
+    n.nextSibling = next;
+    n.prevSibling = after;
+    n.Clear(ElementEntry::kFirstChild);
+    t[next ? next : first].prevSibling = entry;  // the first child's link names the last
+    t[after].nextSibling = entry;
 }
 
 int XmlDocument::FindOpen(ParseState& state, int nameStart, int nameLength) const
@@ -366,8 +401,7 @@ bool XmlDocument::Parse()
             n.length = tagLength;
             n.SetTagLengths(tagLength, 0);
             n.SetDepth(static_cast<int>(state.stack.size()));
-            n.parent = parent;
-            LinkLast(parent, e);
+            LinkChild(parent, LastChild(parent), e);
             if (!tok.emptyElement) {
                 state.Push(e, tok.nameStart, tok.nameEnd - tok.nameStart);
                 parent = e;
@@ -582,191 +616,202 @@ void XmlDocument::Shift(int inner, int pos, int delta)
     }
 }
 
-void XmlDocument::LinkAfter(int parent, int after, int entry)
-{
-    PositionTable& t = *m_table;
-    int next = t[after].nextSibling;
-    t[entry].nextSibling = next;
-    if (next)
-        t[next].prevSibling = entry;
-    else
-        t[t[parent].firstChild].prevSibling = entry;
-    t[after].nextSibling = entry;
-    t[entry].prevSibling = after;
-    t[entry].Clear(ElementEntry::kFirstChild);
-}
+// ---- AddElement ------------------------------------------------------------------
 
-void XmlDocument::LinkFirst(int parent, int entry)
-{
-    PositionTable& t = *m_table;
-    t[entry].Set(ElementEntry::kFirstChild);
-    int first = t[parent].firstChild;
-    if (first) {
-        t[entry].nextSibling = first;
-        t[entry].prevSibling = t[first].prevSibling;
-        t[first].prevSibling = entry;
-        t[first].Clear(ElementEntry::kFirstChild);
-    } else {
-        t[entry].nextSibling = 0;
-        t[entry].prevSibling = entry;
-    }
-    t[parent].firstChild = entry;
-}
-
-bool XmlDocument::AddElement(const wchar_t* name, const wchar_t* text, int options)
+bool XmlDocument::AddAllowed(const wchar_t* name, bool hasText, int options) const
 {
     if (m_flags & kPiecewiseRead)
         return false;
     if ((options & kAddInside) && (!m_currentPosition || (m_flags & kPiecewiseWrite)))
         return false;
-    bool hasText = text && text[0];
     if ((options & kAddStartTagOnly) && hasText)
         return false;
-    if (!name || m_table->Capacity() == 0)
-        return false;
+    return name && m_table->Capacity() > 0;
+}
 
-    PositionTable& t = *m_table;
-    int P = (options & kAddInside) ? m_currentPosition : m_parentPosition;
-    int A = (options & kAddInside) ? m_childPosition : m_currentPosition;
-    if (P && t[P].Depth() >= ElementEntry::kMaxDepth)
-        return false;
-    bool lineBreaks = !(options & kAddNoLineBreak);
-
-    // The element's own text.
-    std::wstring element;
-    int nameLength = static_cast<int>(std::wcslen(name));
-    int startTagLength, endTagLength;
-    element += L'<';
-    element += name;
-    if (hasText) {
-        element += L'>';
+bool XmlDocument::BuildElement(const wchar_t* name, const wchar_t* text, int options, NewElement& element)
+{
+    const int nameLength = static_cast<int>(std::wcslen(name));
+    std::wstring& out = element.text;
+    out = L"<";
+    out += name;
+    if (text && text[0]) {
+        out += L'>';
         if (options & kAddCData)
-            XmlAppendCData(element, text);
+            XmlAppendCData(out, text);
         else
-            XmlEscapeText(element, text, options & (kAddKeepReferences | kAddEscapeQuotes));
-        element += L"</";
-        element += name;
-        element += L'>';
-        startTagLength = nameLength + 2;
-        endTagLength = nameLength + 3;
+            XmlEscapeText(out, text, options & (kAddKeepReferences | kAddEscapeQuotes));
+        out += L"</";
+        out += name;
+        out += L'>';
+        element.startTagLength = nameLength + 2;
+        element.endTagLength = nameLength + 3;
     } else {
-        element += (options & kAddStartTagOnly) ? L">" : (options & kAddSpaceBeforeSlash) ? L" />" : L"/>";
-        startTagLength = static_cast<int>(element.size());
-        endTagLength = 0;
+        out += (options & kAddStartTagOnly) ? L">" : (options & kAddSpaceBeforeSlash) ? L" />" : L"/>";
+        element.startTagLength = static_cast<int>(out.size());
+        element.endTagLength = 0;
     }
-    int elementLength = static_cast<int>(element.size());
-    if (startTagLength > ElementEntry::kMaxStartTagLength || endTagLength > ElementEntry::kMaxEndTagLength)
-        return false;
-    if (lineBreaks)
-        element += L"\r\n";
+    element.length = static_cast<int>(out.size());
+    if (!(options & kAddNoLineBreak))
+        out += L"\r\n";
+    return element.startTagLength <= ElementEntry::kMaxStartTagLength &&
+           element.endTagLength <= ElementEntry::kMaxEndTagLength;
+}
 
-    const ElementEntry pe = t[P];  // a copy: NewEntry may move the blocks
-    bool parentEmpty = P && pe.EndTagLength() == 0 && pe.length == pe.StartTagLength();
-    int parentNameLength = P ? NameLength(P) : 0;
-    if (parentEmpty && parentNameLength + 3 > ElementEntry::kMaxEndTagLength)
-        return false;
+XmlDocument::ParentShape XmlDocument::ShapeOf(int parent) const
+{
+    if (!parent)
+        return ParentShape::WithContent;  // the document
+    const ElementEntry& p = (*m_table)[parent];
+    if (p.EndTagLength() == 0 && p.length == p.StartTagLength())
+        return ParentShape::StartTagOnly;
+    if (p.EndTagLength() > 0 && p.length == p.StartTagLength() + p.EndTagLength())
+        return ParentShape::NoContent;
+    return ParentShape::WithContent;
+}
 
-    int N;
-    if (!NewEntry(N))
-        return false;
-
-    // Where the text goes.
-    int textLength = static_cast<int>(m_text.size());
+int XmlDocument::PlaceAmongChildren(int parent, int neighbour, int options) const
+{
+    const PositionTable& t = *m_table;
+    const int textLength = static_cast<int>(m_text.size());
     int place;
-    if (!A) {
-        if (options & (kAddReplaceContent | kAddBefore))
-            place = P ? t[P].start + t[P].StartTagLength() : 0;
+    if (!neighbour) {
+        if (options & kAddBefore)
+            place = parent ? t[parent].start + t[parent].StartTagLength() : 0;
         else
-            place = P ? t[P].End() - t[P].EndTagLength() : textLength;
+            place = parent ? t[parent].End() - t[parent].EndTagLength() : textLength;
     } else {
-        place = (options & kAddBefore) ? t[A].start : t[A].End();
+        place = (options & kAddBefore) ? t[neighbour].start : t[neighbour].End();
     }
-    if (lineBreaks && !(options & kAddReplaceContent) && !parentEmpty) {
+    // The indentation before the next tag (or the end) stays with that tag.
+    if (!(options & kAddNoLineBreak)) {
         int q = place;
         while (q < textLength && XmlTokenizer::IsSpace(m_text[static_cast<size_t>(q)]))
             ++q;
         if (q == textLength || m_text[static_cast<size_t>(q)] == L'<')
             place = q;
     }
+    return place;
+}
 
-    std::wstring insert;
-    int replacePos, replaceLength = 0, newStart;
-    bool replaceContent = false;
-    if (parentEmpty) {
-        // <p/> or an unended <p>: open it up around the new element.
-        ElementEntry& p = t[P];
-        int gt = p.start + p.StartTagLength() - 1;
-        bool emptyTag = !p.Has(ElementEntry::kUnended) && gt > p.start && m_text[static_cast<size_t>(gt - 1)] == L'/';
-        insert = L">";
-        if (lineBreaks)
-            insert += L"\r\n";
-        insert += element;
-        insert += L"</";
-        insert.append(m_text, static_cast<size_t>(p.start + 1), static_cast<size_t>(parentNameLength));
-        replacePos = emptyTag ? gt - 1 : gt;
-        replaceLength = emptyTag ? 1 : 0;
-        newStart = replacePos + 1 + (lineBreaks ? 2 : 0);
-        p.SetTagLengths(emptyTag ? p.StartTagLength() - 1 : p.StartTagLength(), parentNameLength + 3);
-        p.Clear(ElementEntry::kUnended);
-    } else if (P && pe.EndTagLength() > 0 && pe.length == pe.StartTagLength() + pe.EndTagLength()) {
-        // <p></p>
-        if (lineBreaks)
-            insert = L"\r\n";
-        insert += element;
-        replacePos = pe.start + pe.StartTagLength();
-        newStart = replacePos + (lineBreaks ? 2 : 0);
-    } else if (options & kAddReplaceContent) {
-        int from = P ? pe.start + pe.StartTagLength() : 0;
-        int to = P ? pe.End() - pe.EndTagLength() : textLength;
-        insert = element;
-        replacePos = from;
-        replaceLength = to - from;
-        newStart = from;
-        replaceContent = true;
-        // The old content leaves the tree; its entries stay unused.
-        t[P].firstChild = 0;
-    } else {
-        insert = element;
-        replacePos = place;
-        newStart = place;
+XmlDocument::Insertion XmlDocument::PlanInsertion(int parent, int neighbour, ParentShape shape, int options,
+                                                  const NewElement& element) const
+{
+    const PositionTable& t = *m_table;
+    const std::wstring lineBreak = (options & kAddNoLineBreak) ? L"" : L"\r\n";
+    Insertion in;
+    switch (shape) {
+    case ParentShape::StartTagOnly: {
+        // "<p/>" or an unended "<p>" is opened up around the new element: its
+        // final '>' (and the '/' before it) makes way for ">", the element and
+        // "</p".
+        const ElementEntry& p = t[parent];
+        const int nameLength = NameLength(parent);
+        const int gt = p.start + p.StartTagLength() - 1;
+        const bool emptyTag =
+            !p.Has(ElementEntry::kUnended) && gt > p.start && m_text[static_cast<size_t>(gt - 1)] == L'/';
+        in.text = L">" + lineBreak + element.text + L"</";
+        in.text.append(m_text, static_cast<size_t>(p.start + 1), static_cast<size_t>(nameLength));
+        in.pos = emptyTag ? gt - 1 : gt;
+        in.removeLength = emptyTag ? 1 : 0;
+        in.elementStart = in.pos + 1 + static_cast<int>(lineBreak.size());
+        in.parentStartTagLength = emptyTag ? p.StartTagLength() - 1 : p.StartTagLength();
+        in.parentEndTagLength = nameLength + 3;
+        return in;
     }
+    case ParentShape::NoContent:
+        // "<p></p>": the element goes on a line of its own between the tags.
+        in.text = lineBreak + element.text;
+        in.pos = t[parent].start + t[parent].StartTagLength();
+        in.elementStart = in.pos + static_cast<int>(lineBreak.size());
+        return in;
+    case ParentShape::WithContent:
+        break;
+    }
+    if (options & kAddReplaceContent) {
+        const int from = parent ? t[parent].start + t[parent].StartTagLength() : 0;
+        const int to = parent ? t[parent].End() - t[parent].EndTagLength() : static_cast<int>(m_text.size());
+        in.text = element.text;
+        in.pos = from;
+        in.removeLength = to - from;
+        in.elementStart = from;
+        in.replacesContent = true;
+        return in;
+    }
+    in.text = element.text;
+    in.pos = PlaceAmongChildren(parent, neighbour, options);
+    in.elementStart = in.pos;
+    return in;
+}
 
-    int delta = static_cast<int>(insert.size()) - replaceLength;
-    ReplaceText(replacePos, replaceLength, insert);
-    Shift(P, replacePos + replaceLength, delta);
+void XmlDocument::LinkNewChild(int parent, int neighbour, int entry, int options)
+{
+    const PositionTable& t = *m_table;
+    const int first = t[parent].firstChild;
+    int after;
+    if (!first)
+        after = 0;
+    else if (!neighbour)
+        after = (options & kAddBefore) ? 0 : t[first].prevSibling;  // first, or after the last child
+    else if (options & kAddBefore)
+        after = neighbour == first ? 0 : t[neighbour].prevSibling;
+    else
+        after = neighbour;
+    LinkChild(parent, after, entry);
+}
 
-    ElementEntry& n = t[N];
-    n.start = newStart;
-    n.length = elementLength;
-    n.SetTagLengths(startTagLength, endTagLength);
+bool XmlDocument::AddElement(const wchar_t* name, const wchar_t* text, int options)
+{
+    if (!AddAllowed(name, text && text[0], options))
+        return false;
+    PositionTable& t = *m_table;
+    // Normally the element joins the current parent after the current
+    // element; "inside" puts it into the current element after the child
+    // position.
+    const bool inside = (options & kAddInside) != 0;
+    const int parent = inside ? m_currentPosition : m_parentPosition;
+    const int neighbour = inside ? m_childPosition : m_currentPosition;
+    if (parent && t[parent].Depth() >= ElementEntry::kMaxDepth)
+        return false;
+
+    NewElement element;
+    if (!BuildElement(name, text, options, element))
+        return false;
+    const ParentShape shape = ShapeOf(parent);
+    if (shape == ParentShape::StartTagOnly && NameLength(parent) + 3 > ElementEntry::kMaxEndTagLength)
+        return false;
+    const Insertion in = PlanInsertion(parent, neighbour, shape, options, element);
+    int entry;
+    if (!NewEntry(entry))
+        return false;
+
+    // Nothing is refused from here on.
+    if (in.parentEndTagLength) {
+        t[parent].SetTagLengths(in.parentStartTagLength, in.parentEndTagLength);
+        t[parent].Clear(ElementEntry::kUnended);
+    }
+    if (in.replacesContent) {
+        MarkRemoved(t[parent].firstChild);
+        t[parent].firstChild = 0;
+    }
+    ReplaceText(in.pos, in.removeLength, in.text);
+    Shift(parent, in.pos + in.removeLength, static_cast<int>(in.text.size()) - in.removeLength);
+
+    ElementEntry& n = t[entry];
+    n.start = in.elementStart;
+    n.length = element.length;
+    n.SetTagLengths(element.startTagLength, element.endTagLength);
     n.levelFlags = (options & kAddStartTagOnly) ? ElementEntry::kUnended : 0;
-    n.SetDepth(P ? t[P].Depth() + 1 : 0);
-    n.parent = P;
-    n.firstChild = 0;
+    n.SetDepth(parent ? t[parent].Depth() + 1 : 0);
+    n.parent = parent;
+    LinkNewChild(parent, neighbour, entry, options);
 
-    int first = t[P].firstChild;
-    if (replaceContent || !first) {
-        LinkFirst(P, N);
-    } else if (!A) {
-        if (options & kAddBefore)
-            LinkFirst(P, N);
-        else
-            LinkAfter(P, t[first].prevSibling, N);
-    } else if (options & kAddBefore) {
-        if (first == A)
-            LinkFirst(P, N);
-        else
-            LinkAfter(P, t[A].prevSibling, N);
+    if (inside) {
+        m_currentPosition = parent;
+        m_childPosition = entry;
     } else {
-        LinkAfter(P, A, N);
-    }
-
-    if (options & kAddInside) {
-        m_currentPosition = P;
-        m_childPosition = N;
-    } else {
-        m_parentPosition = P;
-        m_currentPosition = N;
+        m_parentPosition = parent;
+        m_currentPosition = entry;
         m_childPosition = 0;
     }
     m_nodeKind = kNodeElement;
@@ -777,7 +822,7 @@ bool XmlDocument::SetAttributeAt(int entry, const wchar_t* name, const wchar_t* 
 {
     if (m_flags & kPiecewiseRead)
         return false;
-    if (entry <= 0 || m_nodeKind != kNodeElement || entry >= m_nextFreeEntry || !name)
+    if (!IsLiveElement(entry) || m_nodeKind != kNodeElement || !name)
         return false;
     PositionTable& t = *m_table;
     ElementEntry& e = t[entry];

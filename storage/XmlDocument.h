@@ -91,6 +91,8 @@ public:
     int GetParentPosition() const { return m_parentPosition; }
     int GetCurrentPosition() const { return m_currentPosition; }
     // Entries 1 .. GetEntryCount() - 1 are elements; entry 0 is the document.
+    // Replacing an element's content takes its old elements out: their
+    // entries are no longer answered (null) nor edited.
     int GetEntryCount() const { return m_nextFreeEntry; }
     const ElementEntry* GetEntry(int index) const;
 
@@ -101,9 +103,43 @@ private:
 
     struct ParseState;  // the open elements of a running Parse
 
+    // The text of an element that AddElement inserts.
+    struct NewElement
+    {
+        std::wstring text;  // with the CR LF that follows it, unless kAddNoLineBreak
+        int length = 0;     // the element alone
+        int startTagLength = 0;
+        int endTagLength = 0;
+    };
+    // The three forms of a parent that take a new child differently.
+    enum class ParentShape
+    {
+        StartTagOnly,  // "<p/>" or an unended "<p>": opened up around the child
+        NoContent,     // "<p></p>": the child goes between the tags
+        WithContent,   // anything else, and the document itself
+    };
+    // One change of the text that adds an element.
+    struct Insertion
+    {
+        int pos = 0;
+        int removeLength = 0;
+        std::wstring text;
+        int elementStart = 0;           // where the new element begins afterwards
+        bool replacesContent = false;   // the parent's old elements leave the document
+        int parentStartTagLength = 0;   // with parentEndTagLength: the opened-up parent's tags
+        int parentEndTagLength = 0;     // 0: the parent's tags stay as they are
+    };
+
     void Record(const XmlResultEvent& event);
+    bool IsLiveElement(int entry) const;
+    // Marks the elements from `first` on, with everything inside them, as
+    // taken out of the document.
+    void MarkRemoved(int first);
     bool NewEntry(int& index);
-    void LinkLast(int parent, int entry);
+    int LastChild(int parent) const;
+    // Links `entry` as a child of `parent` right after its child `after`
+    // (0: as the first child), keeping the invariants below.
+    void LinkChild(int parent, int after, int entry);
     int FindOpen(ParseState& state, int nameStart, int nameLength) const;
     void Pop(ParseState& state, size_t keep);
     void CloseUnended(ParseState& state, size_t keep, int offset2);
@@ -112,9 +148,36 @@ private:
     void ReplaceText(int pos, int removeLength, const std::wstring& insert);
     void ShiftSubtree(int root, int delta);
     void Shift(int inner, int pos, int delta);
-    void LinkAfter(int parent, int after, int entry);
-    void LinkFirst(int parent, int entry);
 
+    // The steps of AddElement, in order.
+    bool AddAllowed(const wchar_t* name, bool hasText, int options) const;
+    static bool BuildElement(const wchar_t* name, const wchar_t* text, int options, NewElement& element);
+    ParentShape ShapeOf(int parent) const;
+    Insertion PlanInsertion(int parent, int neighbour, ParentShape shape, int options,
+                            const NewElement& element) const;
+    // Where a new child of a parent with content goes: after the neighbour,
+    // or before it with kAddBefore; without one, at the end of the content,
+    // or at its start with kAddBefore. Indentation before the next tag is
+    // passed over unless kAddNoLineBreak.
+    int PlaceAmongChildren(int parent, int neighbour, int options) const;
+    void LinkNewChild(int parent, int neighbour, int entry, int options);
+
+    // The element table, as Parse builds it and every edit keeps it:
+    // - Entry 0 is the document: start 0, length the whole text; its children
+    //   are the top-level elements.
+    // - Every element starts at its '<'. Its start tag is StartTagLength()
+    //   units long; an element with an end tag ends with it at End(); one
+    //   without (an empty-element tag, or a start tag left unended, flagged
+    //   kUnended) is its start tag alone, with end-tag length 0.
+    // - The children of an element lie inside its content, in document order,
+    //   without overlapping: firstChild, then nextSibling links, the last one
+    //   0. Each has the element as parent and its depth + 1 (top level: 0).
+    //   The first child alone has kFirstChild, and its prevSibling names the
+    //   last child; every other child's prevSibling names the one before it.
+    // - Entries from m_nextFreeEntry on are unused. Entries that an edit took
+    //   out of the document (kRemoved) are reachable from no element.
+    // - m_parentPosition, m_currentPosition and m_childPosition name live
+    //   elements or 0.
     std::wstring m_text;
     std::wstring m_result;
     int m_parentPosition = 0;

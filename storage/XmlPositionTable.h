@@ -24,6 +24,7 @@ struct ElementEntry
     static constexpr uint32_t kUnended = 0x100000;
     static constexpr uint32_t kErrorInside = 0x200000;
     static constexpr uint32_t kNotWellFormed = 0x800000;  // entry 0 only
+    static constexpr uint32_t kRemoved = 0x1000000;       // taken out of the document by an edit
 
     static constexpr int kMaxStartTagLength = 0x3FFFFF;
     static constexpr int kMaxEndTagLength = 0x3FF;

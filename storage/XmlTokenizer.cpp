@@ -305,100 +305,142 @@ bool XmlTokenizer::NameMatches(const wchar_t* name, int length, const wchar_t* r
     return next == L' ' || next == L'=' || next == L'/' || next == L'[' || next == L']';
 }
 
+namespace {
+
+// One item of a start tag, as the attribute scan splits it.
+struct TagItem
+{
+    enum Kind { End, Equals, Text } kind = End;  // End: the tag's end or the scan's limit
+    int start = 0;      // the text of a Text item, quotes excluded
+    int stop = 0;
+    int after = 0;      // where the next item is looked for
+    bool quoted = false;
+    bool closed = false;  // a quoted item met its closing quote
+};
+
+int SkipSpace(const wchar_t* text, int q, int limit)
+{
+    while (q < limit && XmlTokenizer::IsSpace(text[q]))
+        ++q;
+    return q;
+}
+
+// A quoted item from its opening quote at q to the matching one, or to the limit.
+TagItem QuotedItem(const wchar_t* text, int q, int limit)
+{
+    TagItem item;
+    item.kind = TagItem::Text;
+    item.quoted = true;
+    item.start = q + 1;
+    item.stop = item.start;
+    while (item.stop < limit && text[item.stop] != text[q])
+        ++item.stop;
+    item.closed = item.stop < limit;
+    item.after = item.closed ? item.stop + 1 : item.stop;
+    return item;
+}
+
+// A name, or a '=' item, or the tag's end: a bare name runs to '=', a blank,
+// '>', '/' or '?' and is at least one unit long.
+TagItem ReadItem(const wchar_t* text, int q, int limit)
+{
+    q = SkipSpace(text, q, limit);
+    TagItem item;
+    item.after = q;
+    if (q >= limit || text[q] == L'/' || text[q] == L'>' || text[q] == L'?')
+        return item;
+    if (text[q] == L'=') {
+        item.kind = TagItem::Equals;
+        item.after = q + 1;
+        return item;
+    }
+    if (IsQuote(text[q]))
+        return QuotedItem(text, q, limit);
+    item.kind = TagItem::Text;
+    item.start = q;
+    item.stop = q + 1;
+    while (item.stop < limit && text[item.stop] != L'=' && !XmlTokenizer::IsSpace(text[item.stop]) &&
+           text[item.stop] != L'>' && text[item.stop] != L'/' && text[item.stop] != L'?')
+        ++item.stop;
+    item.after = item.stop;
+    return item;
+}
+
+// The value after a '=': quoted, or bare up to a blank or '>' (empty when
+// '>' follows at once); End only at the limit.
+TagItem ReadValue(const wchar_t* text, int q, int limit)
+{
+    q = SkipSpace(text, q, limit);
+    TagItem item;
+    item.after = q;
+    if (q >= limit)
+        return item;
+    if (IsQuote(text[q]))
+        return QuotedItem(text, q, limit);
+    item.kind = TagItem::Text;
+    item.start = q;
+    item.stop = q;
+    while (item.stop < limit && !XmlTokenizer::IsSpace(text[item.stop]) && text[item.stop] != L'>')
+        ++item.stop;
+    item.after = item.stop;
+    return item;
+}
+
+// The requested attribute, found at its name; its value is the item after a
+// '=' that follows at once, else the name itself.
+XmlAttributeSpan FoundAt(const wchar_t* text, const TagItem& name, int limit)
+{
+    XmlAttributeSpan span;
+    span.found = true;
+    span.nameStart = name.start;
+    span.nameEnd = name.stop;
+    const TagItem equals = ReadItem(text, name.after, limit);
+    const TagItem value = equals.kind == TagItem::Equals ? ReadValue(text, equals.after, limit) : TagItem();
+    if (value.kind == TagItem::End) {
+        span.valueStart = name.start;
+        span.valueEnd = name.stop;
+        span.end = name.stop;
+        return span;
+    }
+    span.hasValue = true;
+    span.quoted = value.quoted;
+    span.closed = value.closed;
+    span.valueStart = value.start;
+    span.valueEnd = value.stop;
+    span.end = value.after;
+    return span;
+}
+
+}  // namespace
+
 XmlAttributeSpan XmlTokenizer::ScanAttribute(const wchar_t* text, int from, int limit, const wchar_t* name,
                                              bool caseless)
 {
-    XmlAttributeSpan span;
-    int nameLength = name ? static_cast<int>(std::wcslen(name)) : 0;
+    const int nameLength = name ? static_cast<int>(std::wcslen(name)) : 0;
     int q = from;
-    int lastEnd = from;
-    bool first = true;          // the first item is the tag name
-    bool expectValue = false;   // the previous item was '='
-    bool pending = false;       // the previous item was the requested name
-    // The requested attribute stands without a value: the name is its value.
-    auto valueless = [&span] {
-        span.found = true;
-        span.valueStart = span.nameStart;
-        span.valueEnd = span.nameEnd;
-        span.end = span.nameEnd;
-        return span;
-    };
+    bool tagNameRead = false;  // the first name is the tag's, never an attribute's
     for (;;) {
-        while (q < limit && IsSpace(text[q]))
-            ++q;
-        if (q >= limit)
+        const TagItem item = ReadItem(text, q, limit);
+        if (item.kind == TagItem::End)
             break;
-        wchar_t c = text[q];
-        if (expectValue) {
-            expectValue = false;
-            int vs, ve, end;
-            bool quoted = IsQuote(c), closed = false;
-            if (quoted) {
-                vs = q + 1;
-                ve = vs;
-                while (ve < limit && text[ve] != c)
-                    ++ve;
-                closed = ve < limit;
-                end = closed ? ve + 1 : ve;
-            } else {
-                vs = q;
-                ve = q;
-                while (ve < limit && !IsSpace(text[ve]) && text[ve] != L'>')
-                    ++ve;
-                end = ve;
+        if (item.kind == TagItem::Equals) {
+            // The value of an attribute that is not the one asked for (or of
+            // no name at all) is passed over. A '=' right before the tag's
+            // end or the limit ends the scan after it.
+            const TagItem value = ReadValue(text, item.after, limit);
+            if (value.kind == TagItem::End || (value.start == value.stop && !value.quoted)) {
+                q = item.after;
+                break;
             }
-            if (pending) {
-                span.found = true;
-                span.hasValue = true;
-                span.quoted = quoted;
-                span.closed = closed;
-                span.valueStart = vs;
-                span.valueEnd = ve;
-                span.end = end;
-                return span;
-            }
-            if (ve == vs && !quoted)
-                break;  // '=' directly before the tag's end
-            lastEnd = end;
-            q = end;
+            q = value.after;
             continue;
         }
-        if (c == L'=') {
-            expectValue = true;
-            lastEnd = q + 1;
-            ++q;
-            continue;
-        }
-        if (!first && pending)
-            return valueless();
-        if (c == L'/' || c == L'>' || c == L'?')
-            break;
-        int is, ie, end;
-        if (IsQuote(c)) {
-            is = q + 1;
-            ie = is;
-            while (ie < limit && text[ie] != c)
-                ++ie;
-            end = ie < limit ? ie + 1 : ie;
-        } else {
-            is = q;
-            ie = q + 1;
-            while (ie < limit && text[ie] != L'=' && !IsSpace(text[ie]) && text[ie] != L'>' &&
-                   text[ie] != L'/' && text[ie] != L'?')
-                ++ie;
-            end = ie;
-        }
-        if (!first && NameMatches(text + is, ie - is, name, nameLength, caseless)) {
-            pending = true;
-            span.nameStart = is;
-            span.nameEnd = ie;
-        }
-        first = false;
-        lastEnd = end;
-        q = end;
+        if (tagNameRead && NameMatches(text + item.start, item.stop - item.start, name, nameLength, caseless))
+            return FoundAt(text, item, limit);
+        tagNameRead = true;
+        q = item.after;
     }
-    if (pending)
-        return valueless();
-    span.end = lastEnd;
+    XmlAttributeSpan span;
+    span.end = q;  // just after the last item
     return span;
 }

@@ -42,9 +42,19 @@ void VirtualHidFreePreparsedData(PHIDP_PREPARSED_DATA data)
     HidD_FreePreparsedData(data);
 }
 
-BOOL VirtualHidWrite(HANDLE device, const void* data, DWORD length, DWORD* written)
+BOOL VirtualHidWrite(HANDLE device, const void* data, DWORD length, OVERLAPPED* overlapped)
 {
-    return WriteFile(device, data, length, written, nullptr);
+    return WriteFile(device, data, length, nullptr, overlapped);
+}
+
+BOOL VirtualHidCancel(HANDLE device, OVERLAPPED* overlapped)
+{
+    return CancelIoEx(device, overlapped);
+}
+
+BOOL VirtualHidResult(HANDLE device, OVERLAPPED* overlapped, DWORD* transferred)
+{
+    return GetOverlappedResult(device, overlapped, transferred, FALSE);
 }
 
 BOOL VirtualHidClose(HANDLE device)

@@ -127,7 +127,7 @@ TEST_F(KeyboardDlgKeyTableTest, AProfileWithKeysMacrosAndShortcuts)
     settings.Assign(0x06, 2, 0x07, 1);    // another profile
     settings.Assign(0x07, 3, macro, 2, 1);  // another Fn layer
 
-    dlg.RunJob(JOB_SEND_KEY_TABLE);
+    dlg.RunJob(kJobSendKeyTable);
 
     const std::vector<Bytes> slots = {
         {0, 0, 0x04, 0xFF, 0x0E, 0x00, 0x28, 30, 0x28, 0xC8, 0x0E, 0x80},  // play count 300 sent as 255
@@ -203,12 +203,34 @@ TEST_F(KeyboardDlgKeyTableTest, TablesAtTheirCapacityAndOnePast)
     EXPECT_EQ(uploads[1], uploads[0]);
 }
 
-TEST_F(KeyboardDlgKeyTableTest, WithoutACurrentDeviceNothingIsSent)
+// With two keyboards attached, job 6 sends to the window's current device,
+// whatever its place in the device manager's list.
+TEST_F(KeyboardDlgKeyTableTest, TheTablesGoToTheCurrentDeviceOnly)
 {
+    constexpr unsigned short kOtherProduct = 0x7103;
+    SimHidDevice& other = SimHidBus::Instance().AddDevice(
+        MakeSimDeviceDescription(TestKeyboard::kVendor, kOtherProduct, SimDeviceKind::Keyboard));
+    HidDeviceManager* manager = GetHidDeviceManager();
+    if (!manager->IsWanted(TestKeyboard::kVendor, kOtherProduct)) {
+        HidDeviceMatch match;
+        match.vendorId = TestKeyboard::kVendor;
+        match.productId = kOtherProduct;
+        match.pathPattern = L"VID_1A2C&PID_7103";
+        manager->AddWantedDevice(match);
+    }
+    manager->CloseAll();
+    manager->Scan();
+    manager->SetReady(true);
+    ASSERT_EQ(manager->FindDevice(TestKeyboard::kVendor, TestKeyboard::kProduct), 0);
+    const int otherIndex = manager->FindDevice(TestKeyboard::kVendor, kOtherProduct);
+    ASSERT_EQ(otherIndex, 1);
     settings.Assign(0x05, 2, 0x06);
-    dlg.m_deviceIndex = -1;
+
+    dlg.m_deviceIndex = otherIndex;
     dlg.SendKeyTable();
+
     EXPECT_TRUE(keyboard.Reports().empty());
+    ExpectReports(BytesOf(other.Traffic(SimReportKind::Feature)), ExpectedUpload({}, {0x05}, {0x06}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -218,7 +219,7 @@ TEST_F(KeyboardDlgRemapTest, AMacroKeyQueuesJobElevenWhichPlaysTheMacro)
 
     Key(0x3A, true);
     Key(0x3A, false);
-    EXPECT_EQ(Jobs(), (std::vector<int>{JOB_PLAY_MACRO}));
+    EXPECT_EQ(Jobs(), (std::vector<int>{kJobPlayMacro}));
     EXPECT_EQ(dlg.m_playMacroId, macroA);
     EXPECT_TRUE(VirtualHidSim::ReportTexts().empty());  // the key itself sends nothing
 
@@ -231,13 +232,34 @@ TEST_F(KeyboardDlgRemapTest, AMacroKeyQueuesJobElevenWhichPlaysTheMacro)
     // recorded last.
     Key(0x3A, true);
     Key(0x3B, true);
-    EXPECT_EQ(Jobs(), (std::vector<int>{JOB_PLAY_MACRO, JOB_PLAY_MACRO}));
+    EXPECT_EQ(Jobs(), (std::vector<int>{kJobPlayMacro, kJobPlayMacro}));
     EXPECT_EQ(dlg.m_playMacroId, macroB);
     VirtualHidSim::ClearReports();
     dlg.RunJob(TakeJob());
     EXPECT_EQ(VirtualHidSim::ReportTexts(),
               Join({kReleaseAll, {KeyboardReport({0x05}), "05 01"}, kReleaseAll}));
     EXPECT_EQ(SimClockTakeWaits(), (Waits{5, 6}));
+}
+
+// The window can end a long playback; the next job 11 plays again.
+TEST_F(KeyboardDlgRemapTest, StopMacroPlaybackEndsTheRunningJobOnly)
+{
+    const int macro = settings.AddMacro(255, {{2, 'A', 200}, {3, 'A', 200}});
+    settings.Assign(0x3A, 3, macro);
+    StartAndLoad();
+    Key(0x3A, true);
+    VirtualHidSim::SetWriteHook([&](const VirtualHidSim::Report& report) {
+        if (report.bytes[1] == 1 && report.bytes[3] == 0x10)
+            dlg.StopMacroPlayback();
+    });
+    dlg.RunJob(TakeJob());
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), Join({kReleaseAll, {KeyboardReport({0x04})}, kReleaseAll}));
+    EXPECT_EQ(SimClockTakeWaits(), (Waits{200}));
+
+    VirtualHidSim::SetWriteHook(nullptr);
+    Key(0x3A, true);
+    dlg.RunJob(TakeJob());
+    EXPECT_EQ(SimClockTakeWaits().size(), 2u * 255u);
 }
 
 TEST_F(KeyboardDlgRemapTest, WithoutTheVirtualDeviceActionsSendNothingAndMacrosStillQueue)
@@ -255,10 +277,89 @@ TEST_F(KeyboardDlgRemapTest, WithoutTheVirtualDeviceActionsSendNothingAndMacrosS
     }
     EXPECT_TRUE(VirtualHidSim::Reports().empty());
     EXPECT_EQ(VirtualHidSim::FailedWrites(), 0);
-    EXPECT_EQ(Jobs(), (std::vector<int>{JOB_PLAY_MACRO}));
+    EXPECT_EQ(Jobs(), (std::vector<int>{kJobPlayMacro}));
     dlg.RunJob(TakeJob());  // stops at its own open
     EXPECT_TRUE(VirtualHidSim::Reports().empty());
     EXPECT_TRUE(SimClockTakeWaits().empty());
+}
+
+// A virtual device that stops taking reports must not hold up the program:
+// a key action stuck in a write ends by itself, and reloading the table and
+// stopping the monitor still return.
+TEST_F(KeyboardDlgRemapTest, AStalledVirtualDeviceHoldsUpNoThread)
+{
+    settings.Assign(0x04, 2, 0x05);
+    StartAndLoad();
+    VirtualHidSim::StallWrites(true);
+    FilterDriverSim::InjectKeyEvent(0x04, 0, true);  // the monitor thread writes, and stalls
+    ExpectFinishes("the table reload", [&] { dlg.LoadRemapTable(); });
+    ExpectFinishes("the monitor's stop", [&] { dlg.m_keyMonitor.Stop(); });
+    VirtualHidSim::StallWrites(false);
+    EXPECT_FALSE(dlg.m_keyMonitor.IsRunning());
+}
+
+// A press that arrives while the table reloads must not stay held: here it
+// comes while the reload releases the virtual device's inputs, with the
+// monitor still waiting for a key.
+TEST_F(KeyboardDlgRemapTest, AKeyPressedDuringAReloadIsNotLeftHeld)
+{
+    settings.Assign(0x04, 2, 0x05);
+    // Registered before the window's proxy: it tells when the monitor thread
+    // has the event in hand.
+    struct Witness {
+        std::atomic<int> events{0};
+        int OnKey(int, int, bool)
+        {
+            ++events;
+            return 0;
+        }
+    } witness;
+    dlg.m_keyMonitor.AddProxy(&witness, &Witness::OnKey);
+    StartAndLoad();
+    ASSERT_TRUE(VHidev::Instance().Open());  // as a remap action leaves it
+
+    bool injected = false;
+    VirtualHidSim::SetWriteHook([&](const VirtualHidSim::Report& report) {
+        if (injected || report.bytes[1] != 4 || FilterDriverSim::PendingKeyRequests() == 0)
+            return;
+        injected = true;
+        FilterDriverSim::InjectKeyEvent(0x04, 0, true);
+        WaitFor([&] { return witness.events > 0; }, 2000);
+    });
+    dlg.LoadRemapTable();
+    VirtualHidSim::SetWriteHook(nullptr);
+    ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
+    dlg.m_keyMonitor.Stop();  // the witness goes before the window
+
+    std::string lastKeyboard;
+    for (const std::string& report : VirtualHidSim::ReportTexts()) {
+        if (report.rfind("05 01", 0) == 0)
+            lastKeyboard = report;
+    }
+    EXPECT_EQ(lastKeyboard, "05 01") << "a key stayed held after the reload";
+}
+
+// A key held across a reload is released through what pressed it: the reload
+// released it already, so its release must not clear the usage that its new
+// assignment shares with a key held now.
+TEST_F(KeyboardDlgRemapTest, AKeyHeldAcrossAReloadIsNotReleasedThroughItsNewAssignment)
+{
+    settings.Assign(0x04, 2, 0x05);
+    settings.Assign(0x06, 2, 0x07);
+    StartAndLoad();
+    Key(0x04, true);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), (Texts{KeyboardReport({0x05})}));
+
+    settings.Assign(0x04, 2, 0x07);
+    VirtualHidSim::ClearReports();
+    dlg.LoadRemapTable();
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), kReleaseAll);
+    Key(0x06, true);
+    VirtualHidSim::ClearReports();
+    Key(0x04, false);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), Texts{}) << "the other key's usage was released";
+    Key(0x06, false);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), (Texts{"05 01"}));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct FrameCase {
     const char* bytes;  // the report from its first byte; the rest must be 0
     Waits waits;        // read-back frames pause 8 ms before their read
     std::function<void(const SimDeviceState&)> check;
+    SimDeviceKind unit = SimDeviceKind::Mouse;  // the kind of device the family goes to
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os)
@@ -36,7 +37,10 @@ void PrintTo(const FrameCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class FrameTest : public SimMouseTest, public ::testing::WithParamInterface<FrameCase> {};
+class FrameTest : public SimUnitTest, public ::testing::WithParamInterface<FrameCase> {
+protected:
+    FrameTest() : SimUnitTest(GetParam().unit) {}
+};
 
 TEST_P(FrameTest, GoesOutAsItsFamilySays)
 {
@@ -45,7 +49,7 @@ TEST_P(FrameTest, GoesOutAsItsFamilySays)
 
     EXPECT_TRUE(SendDeviceFrame(manager, frame, 0));
 
-    std::vector<SimReport> sent = mouse->Traffic();
+    std::vector<SimReport> sent = unit->Traffic();
     std::erase_if(sent, [](const SimReport& r) { return r.kind == SimReportKind::Input; });
     ASSERT_EQ(sent.size(), 1u);
     const std::string expected = c.bytes;
@@ -55,7 +59,7 @@ TEST_P(FrameTest, GoesOutAsItsFamilySays)
     EXPECT_EQ(sent[0].Hex(count), expected);
     EXPECT_TRUE(ZeroFrom(sent[0], static_cast<size_t>(count))) << sent[0].Text();
     EXPECT_EQ(SimClockWaits(), c.waits);
-    const SimDeviceState state = mouse->State();
+    const SimDeviceState state = unit->State();
     EXPECT_EQ(state.unknownReports, 0);
     if (c.check)
         c.check(state);
@@ -149,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return MakeTableBlockFrame(block);
                   },
                   SimReportKind::Feature, 64, "00 07 99 04 05", {8},
-                  [](const SimDeviceState& s) { EXPECT_EQ(s.strayBlocks, 1); }},
+                  [](const SimDeviceState& s) { EXPECT_EQ(s.strayBlocks, 1); }, SimDeviceKind::Keyboard},
         FrameCase{"KeyboardFactoryReset", [] { return MakeKeyboardFactoryResetFrame(); },
                   SimReportKind::Feature, 61, "07 F0 AA", {},
                   [](const SimDeviceState& s) { EXPECT_EQ(s.factoryResets, 1); }},
@@ -293,7 +297,7 @@ TEST_F(SimMouseTest, KeyFunctionsResetTheMouseKeysFirst)
     EXPECT_EQ(state.buttonFunctions.at(212), 238);
 }
 
-TEST_F(SimMouseTest, KeyTableUploadIsCollectedByTheDevice)
+TEST_F(SimKeyboardTest, KeyTableUploadIsCollectedByTheDevice)
 {
     unsigned char block[64] = {0x07, 0x99, 0x04, 0x05, 0x06};
     DeviceFrame start = MakeKeyTableStartFrame();
@@ -304,7 +308,7 @@ TEST_F(SimMouseTest, KeyTableUploadIsCollectedByTheDevice)
     SendDeviceFrame(manager, blockFrame, 0);
     SendDeviceFrame(manager, end, 0);
 
-    const SimDeviceState state = mouse->State();
+    const SimDeviceState state = keyboard->State();
     EXPECT_TRUE(state.keyTableComplete);
     ASSERT_EQ(state.keyTableBlocks.size(), 1u);
     EXPECT_EQ(SimHex(state.keyTableBlocks[0].data(), 5), "07 99 04 05 06");

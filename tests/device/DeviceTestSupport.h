@@ -33,13 +33,15 @@ inline bool ZeroFrom(const SimReport& report, size_t from)
     return true;
 }
 
-// A simulated mouse, a manager that has scanned it and is ready, and a clock
-// at 0 with no waits recorded.
-class SimMouseTest : public ::testing::Test {
+// A simulated unit of one kind, a manager that has scanned it and is ready,
+// and a clock at 0 with no waits recorded.
+class SimUnitTest : public ::testing::Test {
 protected:
+    explicit SimUnitTest(SimDeviceKind kind) : m_kind(kind) {}
+
     void SetUp() override
     {
-        mouse = &SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct));
+        unit = &SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, kTestProduct, m_kind));
         manager.AddWantedDevice(MatchFor(kTestVendor, kTestProduct));
         manager.Scan();
         manager.SetReady(true);
@@ -49,5 +51,21 @@ protected:
 
     SimScope scope;  // first made, last gone: the manager closes its handles before
     HidDeviceManager manager;
-    SimHidDevice* mouse = nullptr;
+    SimHidDevice* unit = nullptr;
+
+private:
+    SimDeviceKind m_kind;
+};
+
+class SimMouseTest : public SimUnitTest {
+protected:
+    SimMouseTest() : SimUnitTest(SimDeviceKind::Mouse) {}
+    SimHidDevice*& mouse = unit;
+};
+
+// The chunked feature data (the key and macro table blocks) goes to keyboards.
+class SimKeyboardTest : public SimUnitTest {
+protected:
+    SimKeyboardTest() : SimUnitTest(SimDeviceKind::Keyboard) {}
+    SimHidDevice*& keyboard = unit;
 };

@@ -4,6 +4,7 @@
 #include "DeviceTestSupport.h"
 
 #include <cstdlib>
+#include <string>
 #include <cwchar>
 
 namespace {
@@ -142,6 +143,32 @@ TEST_F(SimBusTest, TrafficLogKeepsTimeKindLengthAndBytes)
     EXPECT_EQ(traffic[1].Hex(9), "00 2B AA 55 CC 33 03 05 01");
     EXPECT_EQ(mouse.State().antiShake, 5);
     CloseHidHandle(handle);
+}
+
+// As Windows does, a feature report whose length is not one the device's
+// collection defines is refused and never reaches the device: a mouse's
+// command interface takes the 61-byte commands, a keyboard's also the
+// 64-byte table blocks.
+TEST_F(SimBusTest, FeatureReportsOfALengthTheDeviceDoesNotTakeAreRefused)
+{
+    struct Case { SimDeviceKind kind; int length; bool taken; };
+    const Case cases[] = {
+        {SimDeviceKind::Mouse, 61, true},     {SimDeviceKind::Mouse, 60, false},
+        {SimDeviceKind::Mouse, 64, false},    {SimDeviceKind::Mouse, 65, false},
+        {SimDeviceKind::Keyboard, 61, true},  {SimDeviceKind::Keyboard, 64, true},
+        {SimDeviceKind::Keyboard, 10, false}, {SimDeviceKind::Keyboard, 65, false},
+    };
+    unsigned short product = 0x7100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.kind == SimDeviceKind::Mouse ? " to a mouse" : " to a keyboard"));
+        SimHidDevice& device = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(kTestVendor, ++product, c.kind));
+        HidHandle* handle = OpenHidPath(device.Path(device.CommandInterface()).c_str());
+        ASSERT_NE(handle, nullptr);
+        const unsigned char report[65] = {0x07, 0xFF, 0xFF, 0x01};
+        EXPECT_EQ(SendHidFeatureReport(handle, report, c.length), c.taken ? c.length : -1);
+        EXPECT_EQ(device.Traffic(SimReportKind::Feature).size(), c.taken ? 1u : 0u);
+        CloseHidHandle(handle);
+    }
 }
 
 } // namespace

@@ -312,7 +312,7 @@ void PrintTo(const FeatureDataCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class FeatureDataTest : public SimMouseTest, public ::testing::WithParamInterface<FeatureDataCase> {};
+class FeatureDataTest : public SimKeyboardTest, public ::testing::WithParamInterface<FeatureDataCase> {};
 
 std::string HexOf(const std::vector<unsigned char>& bytes, size_t from, size_t count, bool leadingZero)
 {
@@ -331,7 +331,7 @@ TEST_P(FeatureDataTest, SendsTheReportsOfItsCount)
 
     EXPECT_EQ(manager.SendFeatureData(data.data(), c.count, 0), c.result);
 
-    const std::vector<SimReport> sent = mouse->Traffic();
+    const std::vector<SimReport> sent = keyboard->Traffic();
     ASSERT_EQ(sent.size(), c.reports.size());
     for (size_t i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(sent[i].kind, SimReportKind::Feature);
@@ -365,13 +365,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {HexOf(Counting(130), 0, 63, true), HexOf(Counting(130), 64, 63, true)}, {8, 8}}),
     [](const ::testing::TestParamInfo<FeatureDataCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SimMouseTest, FailedChunkEndsTheFeatureData)
+TEST_F(SimKeyboardTest, FailedChunkEndsTheFeatureData)
 {
     const std::vector<unsigned char> data = Counting(192);
-    mouse->FailNextFeatureReports(1);
+    keyboard->FailNextFeatureReports(1);
 
     EXPECT_FALSE(manager.SendFeatureData(data.data(), 192, 0));
-    EXPECT_TRUE(mouse->Traffic().empty());
+    EXPECT_TRUE(keyboard->Traffic().empty());
     EXPECT_TRUE(SimClockWaits().empty());
 }
 
@@ -586,13 +586,13 @@ TEST_F(SimMouseTest, LateReplyIsDeliveredByTheNextRead)
     EXPECT_EQ(SimClockWaits(), (Waits{8, 100, 8, 34}));
 }
 
-TEST_F(SimMouseTest, DeviceUnpluggedDuringChunkedDataEndsTheSendWithoutHanging)
+TEST_F(SimKeyboardTest, DeviceUnpluggedDuringChunkedDataEndsTheSendWithoutHanging)
 {
     const std::vector<unsigned char> data = Counting(192);
-    mouse->RemoveAfterReports(1);
+    keyboard->RemoveAfterReports(1);
 
     EXPECT_FALSE(manager.SendFeatureData(data.data(), 192, 0));
-    EXPECT_EQ(mouse->Traffic().size(), 1u);
+    EXPECT_EQ(keyboard->Traffic().size(), 1u);
     EXPECT_EQ(SimClockWaits(), (Waits{8}));
 
     // Every later command fails at once; a rescan no longer lists the device.

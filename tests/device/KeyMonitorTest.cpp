@@ -163,6 +163,25 @@ TEST_F(KeyMonitorTest, ARequestTheDriverFailsDeliversNothingAndIsAskedAgain)
     EXPECT_EQ(SimClockWaits(), (std::vector<unsigned int>{10}));
 }
 
+TEST_F(KeyMonitorTest, ACompletionShorterThanAnEventDeliversNothing)
+{
+    KeyMonitor monitor;
+    OpenWithOwner(monitor);
+    ASSERT_TRUE(monitor.Start());
+    for (int bytes = 0; bytes < HidUsbFilter::kKeyEventBytes; ++bytes) {
+        SCOPED_TRACE(bytes);
+        ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
+        const size_t asked = FilterDriverSim::Requests().size();
+        FilterDriverSim::CompleteHeldKeyRequestsShort(0x2C, 0, true, bytes);
+        ASSERT_TRUE(WaitFor([&] { return FilterDriverSim::Requests().size() == asked + 1; }, 5000));
+    }
+    ASSERT_TRUE(FilterDriverSim::WaitForPendingKeyRequest(5000));
+    FilterDriverSim::InjectKeyEvent(0x2D, 0, true);
+    ASSERT_TRUE(WaitFor([&] { return log.Size() > 0; }, 5000));
+    monitor.Stop();
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"owner 0 002D down"}));
+}
+
 TEST_F(KeyMonitorTest, AProxyThatAnswersNonZeroEndsTheDeliveryOfThatEvent)
 {
     Owner stopper{&log, "stopper", 1};

@@ -6,7 +6,7 @@
 
 MacroTableBlocks ExpectedMacroBlocks(const std::vector<std::vector<unsigned char>>& slots)
 {
-    std::vector<unsigned char> staging(MACRO_STAGING_BYTES, 0);
+    std::vector<unsigned char> staging(kMacroStagingBytes, 0);
     for (size_t i = 0; i < slots.size(); ++i)
         std::copy(slots[i].begin(), slots[i].end(), staging.begin() + 64 * i);
     MacroTableBlocks blocks = {};

@@ -17,9 +17,9 @@ constexpr unsigned char kUntouched = 0xEE;
 // A slot followed by the first bytes of its neighbour, all set to kUntouched,
 // so that a write past the slot shows.
 struct GuardedSlot {
-    std::array<unsigned char, 2 * MACRO_SLOT_BYTES> bytes;
+    std::array<unsigned char, 2 * kMacroSlotBytes> bytes;
     GuardedSlot() { bytes.fill(kUntouched); }
-    MacroSlot Slot() { return MacroSlot(bytes.data(), MACRO_SLOT_BYTES); }
+    MacroSlot Slot() { return MacroSlot(bytes.data(), kMacroSlotBytes); }
 };
 
 std::vector<unsigned char> Untouched(size_t n)
@@ -127,11 +127,11 @@ TEST(MacroEncoder, AMacroFillsItsSlotAndNoMore)
     }
     GuardedSlot s;
     EncodeMacroRecords(s.Slot(), Pointers(rows));
-    for (int i = 0; i < MACRO_SLOT_STEPS; ++i) {
+    for (int i = 0; i < kMacroSlotSteps; ++i) {
         EXPECT_EQ(s.bytes[4 + 2 * i], 0x04 + i % 26) << "step " << i;
         EXPECT_EQ(s.bytes[5 + 2 * i], i + 1) << "step " << i;
     }
-    EXPECT_EQ(Bytes(s, MACRO_SLOT_BYTES, s.bytes.size()), Untouched(MACRO_SLOT_BYTES));
+    EXPECT_EQ(Bytes(s, kMacroSlotBytes, s.bytes.size()), Untouched(kMacroSlotBytes));
 }
 
 TEST(MacroEncoder, MacroTableFromTheDatabase)

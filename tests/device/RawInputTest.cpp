@@ -57,7 +57,7 @@ TEST(RawInputDecode, MouseButtons)
         key.code = 99;
         key.release = 5;
         DecodeRawInputData(MouseInput(c.flags), key);
-        EXPECT_EQ(key.kind, RAWINPUT_KIND_MOUSE) << "flags " << c.flags;
+        EXPECT_EQ(key.kind, kRawInputKindMouse) << "flags " << c.flags;
         EXPECT_EQ(std::wstring(key.name.GetString()), c.name) << "flags " << c.flags;
         EXPECT_EQ(key.code, c.code) << "flags " << c.flags;
         EXPECT_EQ(key.release, c.release) << "flags " << c.flags;
@@ -72,7 +72,7 @@ TEST(RawInputDecode, MouseMovementAndWheelKeepTheCode)
         key.release = 1;
         key.name = L"mouse_button4";
         DecodeRawInputData(MouseInput(flags), key);
-        EXPECT_EQ(key.kind, RAWINPUT_KIND_MOUSE);
+        EXPECT_EQ(key.kind, kRawInputKindMouse);
         EXPECT_EQ(key.code, 8) << "flags " << flags;
         EXPECT_EQ(key.release, 0) << "flags " << flags;
         EXPECT_TRUE(key.name.IsEmpty()) << "flags " << flags;
@@ -91,7 +91,7 @@ TEST(RawInputDecode, KeyboardReleaseFlagFollowsTheMessage)
         RawInputKey key;
         key.release = c.release ? 0 : 1;  // the opposite, so that a missed write shows
         DecodeRawInputData(KeyboardInput(c.message, VK_F5), key);
-        EXPECT_EQ(key.kind, RAWINPUT_KIND_KEYBOARD);
+        EXPECT_EQ(key.kind, kRawInputKindKeyboard);
         EXPECT_EQ(key.code, VK_F5);
         EXPECT_EQ(key.release, c.release) << "message " << c.message;
     }
@@ -116,7 +116,7 @@ TEST(RawInputDecode, FixedKeyNamesAndModifierCodes)
         for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP)}) {
             RawInputKey key;
             DecodeRawInputData(KeyboardInput(message, c.vk), key);
-            EXPECT_EQ(key.kind, RAWINPUT_KIND_KEYBOARD);
+            EXPECT_EQ(key.kind, kRawInputKindKeyboard);
             EXPECT_EQ(std::wstring(key.name.GetString()), c.name) << "virtual key " << c.vk;
             EXPECT_EQ(key.code, c.code) << "virtual key " << c.vk;
             EXPECT_EQ(key.release, message == WM_KEYUP ? 1 : 0);
@@ -133,7 +133,7 @@ TEST(RawInputDecode, OtherDevicesGiveOnlyTheirKind)
     key.release = 1;
     key.name = L"kept";
     DecodeRawInputData(in, key);
-    EXPECT_EQ(key.kind, RAWINPUT_KIND_OTHER);
+    EXPECT_EQ(key.kind, kRawInputKindOther);
     EXPECT_EQ(key.code, 42);
     EXPECT_EQ(key.release, 1);
     EXPECT_EQ(std::wstring(key.name.GetString()), L"kept");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,7 @@ protected:
 
     TempFolder m_folder{L"db"};
     DeviceDataDB m_db;
+    std::atomic<bool> m_stop{false};
 };
 
 TEST_F(MacroPlaybackTest, PlaysEachRepetitionWithItsWaitsAndReleases)
@@ -173,7 +175,7 @@ TEST_F(MacroPlaybackTest, PlaysEachRepetitionWithItsWaitsAndReleases)
     // 'A' down, 'A' up, with delays of 0 and 20 ms, three times.
     const int id = AddMacro(3, {{2, 0x41, 0}, {3, 0x41, 20}});
     SimClockReset();
-    PlayMacroOnVirtualDevice(m_db, id);
+    PlayMacroOnVirtualDevice(m_db, id, m_stop);
 
     const Texts repetition = Join({{"05 01 00 10", "05 01"}, kReleaseAll});
     EXPECT_EQ(VirtualHidSim::ReportTexts(), Join({kReleaseAll, repetition, repetition, repetition}));
@@ -184,7 +186,7 @@ TEST_F(MacroPlaybackTest, StepsOtherThanKeyDownReleaseAndShortDelaysWaitFiveMs)
 {
     const int id = AddMacro(1, {{2, 0x42, 4}, {2, 0xA2, 5}, {1, 0x42, -3}, {3, 0xA2, 6}});
     SimClockReset();
-    PlayMacroOnVirtualDevice(m_db, id);
+    PlayMacroOnVirtualDevice(m_db, id, m_stop);
     // B is usage 0x05, left Ctrl 0xE0.
     EXPECT_EQ(VirtualHidSim::ReportTexts(),
               Join({kReleaseAll,
@@ -193,17 +195,56 @@ TEST_F(MacroPlaybackTest, StepsOtherThanKeyDownReleaseAndShortDelaysWaitFiveMs)
     EXPECT_EQ(SimClockWaits(), (Waits{5, 5, 5, 6}));
 }
 
+// One stored row must not keep the playback going for hours: play counts and
+// delays are held to what the device's macro encoder takes.
+TEST_F(MacroPlaybackTest, PlayCountsAndDelaysAreHeldToTheEncodersRanges)
+{
+    struct Case { int playTimes; int delay; int repetitions; unsigned int wait; };
+    const Case cases[] = {
+        {1000, 100000, 255, 255},
+        {256, 256, 255, 255},
+        {255, 255, 255, 255},
+        {0, 7, 1, 7},
+        {-4, 0, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playTimes);
+        const int id = AddMacro(c.playTimes, {{2, 0x41, c.delay}});
+        VirtualHidSim::ClearReports();
+        SimClockReset();
+        EXPECT_EQ(PlayMacroOnVirtualDevice(m_db, id, m_stop), c.repetitions);
+        EXPECT_EQ(SimClockWaits(), Waits(static_cast<size_t>(c.repetitions), c.wait));
+        EXPECT_EQ(VirtualHidSim::Reports().size(), 4u + 5u * static_cast<size_t>(c.repetitions));
+    }
+}
+
+TEST_F(MacroPlaybackTest, AStopEndsThePlaybackWithEveryInputReleased)
+{
+    const int id = AddMacro(255, {{2, 0x41, 100}, {2, 0x42, 100}, {3, 0x41, 100}, {3, 0x42, 100}});
+    // Another thread asks for the stop while the second key is down.
+    VirtualHidSim::SetWriteHook([&](const VirtualHidSim::Report& report) {
+        if (report.bytes[1] == 1 && report.bytes[3] == 0x30)
+            m_stop = true;
+    });
+    SimClockReset();
+    EXPECT_EQ(PlayMacroOnVirtualDevice(m_db, id, m_stop), 2);
+    VirtualHidSim::SetWriteHook(nullptr);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(),
+              Join({kReleaseAll, {KeyboardReport({0x04}), KeyboardReport({0x04, 0x05})}, kReleaseAll}));
+    EXPECT_EQ(SimClockWaits(), (Waits{100, 100}));
+}
+
 TEST_F(MacroPlaybackTest, NothingPlaysForAMissingMacroAStepLessOneOrAMissingDevice)
 {
-    PlayMacroOnVirtualDevice(m_db, 999);
+    PlayMacroOnVirtualDevice(m_db, 999, m_stop);
     EXPECT_EQ(VirtualHidSim::ReportTexts(), kReleaseAll);
 
     VirtualHidSim::ClearReports();
-    PlayMacroOnVirtualDevice(m_db, AddMacro(3, {}));
+    PlayMacroOnVirtualDevice(m_db, AddMacro(3, {}), m_stop);
     EXPECT_EQ(VirtualHidSim::ReportTexts(), kReleaseAll);  // no release after a repetition without steps
 
     VirtualHidSim::Reset();
-    PlayMacroOnVirtualDevice(m_db, AddMacro(1, {{2, 0x41, 0}}));
+    EXPECT_EQ(PlayMacroOnVirtualDevice(m_db, AddMacro(1, {{2, 0x41, 0}}), m_stop), 0);
     EXPECT_TRUE(VirtualHidSim::Reports().empty());
     EXPECT_EQ(VirtualHidSim::FailedWrites(), 0);
     EXPECT_TRUE(SimClockWaits().empty());

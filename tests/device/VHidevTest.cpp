@@ -173,6 +173,43 @@ TEST_F(VHidevTest, WithoutTheDeviceOpenFailsAndWritesFailQuietly)
     EXPECT_EQ(VirtualHidSim::FailedWrites(), 5);
 }
 
+// A device that takes no more reports: each write gives up within its bound,
+// also when the device ignores the cancel, and the handle is let go so that
+// the writes after it fail at once; the next open finds the device again.
+TEST_F(VHidevTest, AStalledWriteGivesUpAndLetsTheDeviceGo)
+{
+    for (const bool cancelIgnored : {false, true}) {
+        SCOPED_TRACE(cancelIgnored ? "the cancel is ignored" : "the cancel ends the write");
+        VirtualHidSim::Reset();
+        VirtualHidSim::AddDevice({});
+        ASSERT_TRUE(Device().Open());
+        VirtualHidSim::StallWrites(true, cancelIgnored);
+        int result = -1;
+        DWORD error = 0;
+        ExpectFinishes("a stalled write", [&] {
+            result = Device().SetInput(7, 0x04, true);
+            error = GetLastError();
+        }, 5000);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(error, DWORD(ERROR_TIMEOUT));
+        EXPECT_FALSE(Device().IsOpen());
+        EXPECT_TRUE(VirtualHidSim::OpenDevices().empty());
+        EXPECT_EQ(VirtualHidSim::HeldWrites(), cancelIgnored ? 1 : 0);
+
+        const ULONGLONG before = GetTickCount64();
+        Device().ReleaseAll();
+        EXPECT_LT(GetTickCount64() - before, 500u) << "the writes after a stall waited";
+        EXPECT_EQ(VirtualHidSim::HeldWrites(), cancelIgnored ? 1 : 0);
+
+        VirtualHidSim::StallWrites(false);
+        VirtualHidSim::ClearReports();
+        ASSERT_TRUE(Device().Open());
+        EXPECT_EQ(Device().SetInput(7, 0x05, true), 1);
+        EXPECT_EQ(VirtualHidSim::ReportTexts(), (Texts{KeyboardReport({0x05})}));
+        Device().ReleaseAll();
+    }
+}
+
 TEST_F(VHidevTest, StatePersistsAcrossReopens)
 {
     VirtualHidSim::AddDevice({});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AppFolders.h"
 #include "DeviceDataDB.h"
 #include "TempFolder.h"
@@ -46,6 +48,43 @@ TEST(AppFolders, CreateFolderPathMakesEveryMissingLevel)
         EXPECT_EQ(c.ok, IsFolder(path));
     }
     EXPECT_FALSE(CreateFolderPath(L""));
+}
+
+TEST(AppFolders, WithoutADocumentsFolderThereIsNoDataFolder)
+{
+    struct Case { const wchar_t* documents; const wchar_t* folder; };
+    const Case cases[] = {
+        {L"C:\\users\\me\\Documents", L"C:\\users\\me\\Documents\\Ostrel Q770 Files\\"},
+        {L"D:\\", L"D:\\Ostrel Q770 Files\\"},                          // Documents moved to a drive
+        {L"\\\\server\\home\\me", L"\\\\server\\home\\me\\Ostrel Q770 Files\\"},
+        // The shell gave nothing, or nothing usable: never the root of the
+        // current drive or a folder below the working directory.
+        {L"", L""},
+        {nullptr, L""},
+        {L"Documents", L""},
+        {L"\\Documents", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.documents ? c.documents : L"(null)");
+        EXPECT_EQ(std::wstring(c.folder), std::wstring(UserDataFolderIn(c.documents).GetString()));
+    }
+}
+
+// The settings are never opened relative to the working directory.
+TEST(AppFolders, TheSettingsDatabaseNeedsAFolder)
+{
+    TempFolder cwd(L"db");
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(cwd.Path()));
+    DeviceDataDB db;
+    const bool opened = db.Open(L"", L"Ostrel Q770_V2");
+    const bool created = FileExistsW(cwd + L"db\\Ostrel Q770_V2_data_v6.db");
+    db.m_db.Close();
+    SetCurrentDirectoryW(previous);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(db.m_opened);
+    EXPECT_FALSE(created);
 }
 
 TEST(AppFolders, UserDataFolderLiesInDocumentsAndHoldsTheSettingsDatabase)

@@ -1,6 +1,7 @@
 #include "DeviceDataDBFixture.h"
 
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "SQLiteDB.h"
@@ -161,6 +162,77 @@ TEST_F(DeviceDataDBTest, FileThatIsNoDatabaseIsNotOpened)
     EXPECT_FALSE(db.Open(dir.Path(), L"Test"));
     EXPECT_FALSE(db.m_opened);
     EXPECT_FALSE(db.m_db.IsOpen());
+}
+
+// Another program (a second instance, a backup) holds the file locked while
+// the settings are opened.
+class LockedFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DeviceDataDB creator;
+        ASSERT_TRUE(creator.Open(m_dir.Path(), L"Test"));
+        creator.m_db.Close();
+        ASSERT_TRUE(m_holder.Open(WideToUtf8(m_dir + L"db\\Test_data_v6.db").c_str(), "", 0x10002));
+        ASSERT_EQ(0, m_holder.Exec("BEGIN EXCLUSIVE"));
+    }
+    void TearDown() override
+    {
+        if (m_releaser.joinable())
+            m_releaser.join();
+    }
+
+    // Ends the holder's lock from another thread after `ms`.
+    void ReleaseAfter(DWORD ms)
+    {
+        m_releaser = std::thread([this, ms] {
+            Sleep(ms);
+            m_holder.Exec("COMMIT");
+        });
+    }
+
+    TempFolder m_dir{L"db"};
+    SQLiteDB m_holder;
+    std::thread m_releaser;
+};
+
+TEST_F(LockedFileTest, AMomentaryLockIsWaitedFor)
+{
+    ReleaseAfter(300);
+    DeviceDataDB db;
+    EXPECT_TRUE(db.Open(m_dir.Path(), L"Test"));
+    EXPECT_TRUE(db.m_opened);
+    ProfileRow profile;
+    EXPECT_EQ(1, db.InsertProfile(profile));
+}
+
+TEST_F(LockedFileTest, ALockHeldPastTheWaitKeepsTheConnectionForLaterWrites)
+{
+    DeviceDataDB db;
+    EXPECT_TRUE(db.Open(m_dir.Path(), L"Test"));
+    EXPECT_TRUE(db.m_db.IsOpen());
+    ASSERT_EQ(0, m_holder.Exec("COMMIT"));
+    ProfileRow profile;
+    EXPECT_EQ(1, db.InsertProfile(profile)) << "saving stays off for the session";
+    EXPECT_EQ(kSchemaObjects, SchemaObjects(db.m_db));
+}
+
+TEST_F(DeviceDataDBTest, AFailedFirstCreationLeavesNoConnectionAndTheNextOpenCompletesIt)
+{
+    TempFolder dir(L"db");
+    // The engine cannot make its journal where a folder of that name stands,
+    // so the tables of the new file cannot be written.
+    const CString journal = dir + L"db\\Test_data_v6.db-journal";
+    ASSERT_TRUE(CreateDirectoryW(journal, nullptr));
+    DeviceDataDB db;
+    EXPECT_FALSE(db.Open(dir.Path(), L"Test"));
+    EXPECT_FALSE(db.m_opened);
+    EXPECT_FALSE(db.m_db.IsOpen()) << "a half-open connection was left behind";
+
+    ASSERT_TRUE(RemoveDirectoryW(journal));
+    EXPECT_TRUE(db.Open(dir.Path(), L"Test"));
+    EXPECT_EQ(kSchemaObjects, SchemaObjects(db.m_db));
 }
 
 TEST_F(DeviceDataDBTest, OpenAndWipeEmptiesAllButTheMacros)

@@ -18,6 +18,14 @@ KeyMacroRow Binding(int profile, int fn_layer, int key_code, int macro_type, int
     return row;
 }
 
+// The keyboard's and the mouse's assignment tables, with the operation that
+// stores into each.
+struct BindingTable { const char* table; int (DeviceDataDB::*set)(const KeyMacroRow&); };
+const BindingTable kBindingTables[] = {
+    {"t_key_macro_data", &DeviceDataDB::SetKeyBinding},
+    {"t_mousekey_macro_data", &DeviceDataDB::SetMouseKeyBinding},
+};
+
 TEST_F(DeviceDataDBTest, KeyBindingIsStoredWholeAndReadBack)
 {
     KeyMacroRow stored = Binding(1, 2, 4, 3, 11, 12);
@@ -42,12 +50,7 @@ TEST_F(DeviceDataDBTest, KeyBindingIsStoredWholeAndReadBack)
 
 TEST_F(DeviceDataDBTest, StoringABindingReplacesTheKeysRow)
 {
-    struct Case { const char* table; int (DeviceDataDB::*set)(const KeyMacroRow&); };
-    const Case cases[] = {
-        {"t_key_macro_data", &DeviceDataDB::SetKeyBinding},
-        {"t_mousekey_macro_data", &DeviceDataDB::SetMouseKeyBinding},
-    };
-    for (const Case& c : cases) {
+    for (const BindingTable& c : kBindingTables) {
         SCOPED_TRACE(c.table);
         int first = (m_db.*c.set)(Binding(1, 0, 209, 2, 4));
         int second = (m_db.*c.set)(Binding(1, 0, 209, 5, 208));
@@ -65,6 +68,31 @@ TEST_F(DeviceDataDBTest, StoringABindingReplacesTheKeysRow)
         // macro_value2 alone keeps a row.
         EXPECT_GT((m_db.*c.set)(Binding(1, 0, 209, 7, 0, 3)), 0);
         EXPECT_EQ(2, QueryInt(sql.c_str()));
+    }
+}
+
+// A new assignment that cannot be stored leaves the old one in place: the
+// delete and the insert are one transaction.
+TEST_F(DeviceDataDBTest, AFailedInsertKeepsTheOldBinding)
+{
+    for (const BindingTable& c : kBindingTables) {
+        SCOPED_TRACE(c.table);
+        const int old = (m_db.*c.set)(Binding(1, 0, 4, 2, 0x05));
+        ASSERT_GT(old, 0);
+        PoisonInserts(c.table, "macro_value", 0x06);
+
+        EXPECT_EQ(0, (m_db.*c.set)(Binding(1, 0, 4, 2, 0x06)));
+        const std::string sql = std::string("SELECT key_id, macro_value FROM ") + c.table + " WHERE key_code = 4";
+        SQLiteStatement st;
+        ASSERT_EQ(0, m_db.m_db.Prepare(&st, sql.c_str(), -1));
+        ASSERT_EQ(100, st.Step()) << "the old assignment was lost";
+        EXPECT_EQ(old, st.ColumnInt(0));
+        EXPECT_EQ(0x05, st.ColumnInt(1));
+        EXPECT_NE(100, st.Step());
+
+        // A deliberate clear still clears.
+        EXPECT_EQ(0, (m_db.*c.set)(Binding(1, 0, 4, 2, 0, 0)));
+        EXPECT_EQ(0, QueryInt((std::string("SELECT count(*) FROM ") + c.table).c_str()));
     }
 }
 

@@ -206,4 +206,34 @@ TEST_F(DeviceDataDBTest, DeleteMacroThatFailsPartWayDeletesNothing)
     EXPECT_EQ(1, QueryInt("SELECT count(*) FROM t_mousekey_macro_data"));
 }
 
+// A caller may hold a transaction of its own on the connection while it calls
+// the operations: each operation stays all or nothing inside it, and the
+// caller's transaction stays the caller's to commit or roll back.
+TEST_F(DeviceDataDBTest, OperationsInsideACallersTransactionLeaveItToTheCaller)
+{
+    m_db.InsertMacroRecords(Steps(1, 4));
+    PoisonInserts("t_macrorecord", "record_index", 3);
+
+    struct Case { const char* name; bool replaceSucceeds; const char* end; int profiles; int steps; };
+    const Case cases[] = {
+        // The operation's own commit must not commit the caller's work.
+        {"commit inside, caller rolls back", true, "ROLLBACK", 0, 4},
+        // The operation's own rollback must not undo the caller's work.
+        {"rollback inside, caller commits", false, "COMMIT", 1, 4},
+        {"commit inside, caller commits", true, "COMMIT", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, Exec("BEGIN"));
+        ProfileRow profile;
+        profile.name = L"caller's";
+        ASSERT_GT(m_db.InsertProfile(profile), 0);
+        EXPECT_EQ(c.replaceSucceeds, m_db.ReplaceMacroRecords(1, Steps(1, c.replaceSucceeds ? 2 : 5)));
+        EXPECT_EQ(0, Exec(c.end)) << "the caller's transaction was ended by the operation";
+        EXPECT_EQ(c.profiles, QueryInt("SELECT count(*) FROM t_profile_data"));
+        EXPECT_EQ(c.steps, QueryInt("SELECT count(*) FROM t_macrorecord WHERE macro_id = 1"));
+        Exec("DELETE FROM t_profile_data");
+    }
+}
+
 } // namespace

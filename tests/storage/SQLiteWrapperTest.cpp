@@ -91,13 +91,13 @@ TEST_F(SQLiteWrapper, OpenOverAnOpenConnectionReleasesItFirst)
     std::string path = MakeFile(L"a.db");
     std::string missing = WideToUtf8(m_dir + L"missing.db");
     for (const std::string* next : {&missing, &path}) {
+        // Opened first: its statements would wait for the lock below.
+        SQLiteDB other;
+        ASSERT_TRUE(other.Open(path.c_str(), "", kOpenExisting));
         SQLiteDB holder;
         ASSERT_TRUE(holder.Open(path.c_str(), "", kOpenExisting));
         ASSERT_EQ(SQLITE_OK, holder.Exec("BEGIN EXCLUSIVE"));
-
-        SQLiteDB other;
-        ASSERT_TRUE(other.Open(path.c_str(), "", kOpenExisting));
-        ASSERT_EQ(SQLITE_BUSY, other.Exec("INSERT INTO t VALUES (1, 'a')"));
+        ASSERT_TRUE(holder.InTransaction());
 
         // The old connection goes, its lock with it, also when the new open fails.
         EXPECT_EQ(next == &path, holder.Open(next->c_str(), "", kOpenExisting));
@@ -259,6 +259,35 @@ TEST_F(SQLiteWrapper, TransactionHoldsRowsBackUntilItEnds)
         EXPECT_EQ(2, CountRows(reader, "t"));
     }
     EXPECT_EQ(3, CountRows(reader, "t"));
+}
+
+TEST_F(SQLiteWrapper, ScopeInsideATransactionIsASavepointOfIt)
+{
+    std::string path = MakeFile(L"nested.db");
+    SQLiteDB db, reader;
+    ASSERT_TRUE(db.Open(path.c_str(), "", kOpenExisting));
+    ASSERT_TRUE(reader.Open(path.c_str(), "", kOpenExisting));
+    {
+        SQLiteAutoTransaction outer(&db);
+        ASSERT_TRUE(outer.IsStarted());
+        ASSERT_EQ(SQLITE_OK, db.Exec("INSERT INTO t VALUES (1, 'outer')"));
+        {
+            SQLiteAutoTransaction inner(&db);
+            EXPECT_TRUE(inner.IsStarted());
+            ASSERT_EQ(SQLITE_OK, db.Exec("INSERT INTO t VALUES (2, 'undone')"));
+            EXPECT_TRUE(inner.Rollback());
+        }
+        {
+            SQLiteAutoTransaction inner(&db);
+            ASSERT_EQ(SQLITE_OK, db.Exec("INSERT INTO t VALUES (3, 'kept')"));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(db.InTransaction()) << "an inner scope ended the outer transaction";
+        EXPECT_EQ(0, CountRows(reader, "t"));
+        EXPECT_EQ(2, CountRows(db, "t"));
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(2, CountRows(reader, "t"));
 }
 
 TEST(Utf8Conversion, RoundTripsEveryPlane)

@@ -22,6 +22,8 @@
 #include "CirclePalette.h"
 #include "DPIControl.h"
 #include "DownloadButton.h"
+#include "KeyFuncControl.h"
+#include "KeyboardCtrl.h"
 #include "MButton.h"
 #include "MEditEx.h"
 #include "MLevelCtrl.h"
@@ -103,6 +105,8 @@ const Entry kEntries[] = {
     {L"CColorPalette", true, true, VisibleOnly<CColorPalette>},
     {L"CColorSelect", true, true, VisibleOnly<CColorSelect>},
     {L"CirclePalette", true, true, AlwaysEnabledWithoutTitle<CirclePalette>},
+    {L"KeyboardCtrl", true, true, VisibleOnly<KeyboardCtrl>},
+    {L"KeyFuncControl", true, false, VisibleOnly<KeyFuncControl>},
     {L"CDeviceCtrl", true, true, AlwaysEnabledWithoutTitle<CDeviceCtrl>},
     // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "DeviceDataDB.h"
 #include "KeyMonitor.h"
 #include "RemapMacroPlayback.h"
 #include "RemapReports.h"
 #include "RemapTable.h"
 #include "device/RemapTestSupport.h"
+#include "storage/TestSettingsDatabase.h"
 #include "VHidev.h"
 #include "VendorReportListener.h"
 
@@ -57,25 +60,33 @@ TEST(RemapWin32, WithoutTheFilterDriverNothingIsSentAndNoThreadRuns)
 
 TEST(RemapWin32, WithoutTheVirtualDeviceActionsAndPlaybackDoNothing)
 {
-    ExpectFinishes("the remap actions", [] {
+    // A macro that would keep a playback going for minutes.
+    TempFolder folder(L"db");
+    DeviceDataDB db;
+    ASSERT_TRUE(db.Open(folder.Path(), L"Remap"));
+    const int macro = AddTestMacro(db, 255, {{2, 'A', 255}, {3, 'A', 255}});
+
+    ExpectFinishes("the remap actions and the playback", [&] {
         VHidev& device = VHidev::Instance();
         EXPECT_FALSE(device.Open());
         EXPECT_FALSE(device.IsOpen());
         device.ReleaseAll();
         EXPECT_EQ(device.SetInput(7, 0x04, true), 0);
 
-        int macro = 0;
+        int played = 0;
         for (int type : {2, 5, 7}) {
             KeyMacroRow row;
             row.macro_type = type;
             row.macro_value = 1;
-            EXPECT_FALSE(RunRemapAction(row, true, &macro));
-            EXPECT_FALSE(RunRemapAction(row, false, &macro));
+            EXPECT_FALSE(RunRemapAction(row, true, &played));
+            EXPECT_FALSE(RunRemapAction(row, false, &played));
         }
-        // The playback stops at its open, before it reads the database.
-        DeviceDataDB unopened;
-        PlayMacroOnVirtualDevice(unopened, 1);
-    });
+        // The playback stops at its open: no step is played, nothing is
+        // written, and it returns at once.
+        std::atomic<bool> stop{false};
+        EXPECT_EQ(PlayMacroOnVirtualDevice(db, macro, stop), 0);
+        EXPECT_FALSE(device.IsOpen());
+    }, 5000);
 }
 
 TEST(RemapWin32, NoVendorInterfaceIsFound)

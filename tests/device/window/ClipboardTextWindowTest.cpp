@@ -1,6 +1,7 @@
 // Pasting a text into a Wine edit control of another thread (as into another
-// program's window): the text arrives through Ctrl+V, and the clipboard holds
-// the user's own text again afterwards.
+// program's window): the text arrives through Ctrl+V, also when the target
+// reads the clipboard late, and the clipboard holds the user's own text again
+// only once the target has read the pasted one.
 #include "ClipboardText.h"
 #include "WaitFor.h"
 #include "XdoTool.h"
@@ -17,7 +18,10 @@ namespace {
 // counts the pastes that Ctrl+V makes it do.
 class EditThread {
 public:
-    explicit EditThread(const std::wstring& initial)
+    // How the edit answers Ctrl+V.
+    enum class Paste { AtOnce, Late, Never };
+
+    explicit EditThread(const std::wstring& initial, Paste paste = Paste::AtOnce) : m_paste(paste)
     {
         m_thread = std::thread([this, initial] { Run(initial); });
         const ULONGLONG end = GetTickCount64() + 5000;
@@ -45,10 +49,14 @@ private:
     static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         auto* self = reinterpret_cast<EditThread*>(GetPropW(hwnd, L"EditThread"));
-        LRESULT r = CallWindowProcW(self->m_editProc, hwnd, message, wParam, lParam);
-        if (message == WM_PASTE)
+        if (message == WM_PASTE) {
             ++self->m_pastes;
-        return r;
+            if (self->m_paste == Paste::Never)
+                return 0;
+            if (self->m_paste == Paste::Late)
+                Sleep(kLateReadMs);  // a busy program reads the clipboard late
+        }
+        return CallWindowProcW(self->m_editProc, hwnd, message, wParam, lParam);
     }
 
     void Run(const std::wstring& initial)
@@ -74,6 +82,9 @@ private:
             DestroyWindow(m_edit);
     }
 
+    static constexpr DWORD kLateReadMs = 400;
+
+    Paste m_paste;
     std::thread m_thread;
     std::atomic<bool> m_ready{false};
     std::atomic<DWORD> m_threadId{0};
@@ -82,26 +93,34 @@ private:
     WNDPROC m_editProc = nullptr;
 };
 
-TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBack)
+TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBackAfterTheRead)
 {
     const struct {
         bool userHasText;
         const wchar_t* userText;
         const wchar_t* paste;
+        EditThread::Paste target;
         const wchar_t* editAfter;
+        const wchar_t* clipboardAfter;  // null: no text
     } cases[] = {
-        {true, L"the user's own text", L"pasted \u00dcml\u00e4ut \u4e2d\u6587", L"pasted \u00dcml\u00e4ut \u4e2d\u6587"},
-        {false, L"", L"second paste", L"second paste"},
+        {true, L"the user's own text", L"pasted \u00dcml\u00e4ut \u4e2d\u6587", EditThread::Paste::AtOnce,
+         L"pasted \u00dcml\u00e4ut \u4e2d\u6587", L"the user's own text"},
+        {false, L"", L"second paste", EditThread::Paste::AtOnce, L"second paste", nullptr},
+        // A target that reads late still gets the pasted text, never the
+        // user's private one.
+        {true, L"private text", L"late paste", EditThread::Paste::Late, L"late paste", L"private text"},
+        // A target that never reads leaves the pasted text where it was.
+        {true, L"private text", L"unread paste", EditThread::Paste::Never, L"initial", L"unread paste"},
         // An empty text still presses Ctrl+V, with nothing on the clipboard.
-        {true, L"kept over an empty paste", L"", L"initial"},
+        {true, L"lost over an empty paste", L"", EditThread::Paste::AtOnce, L"initial", nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::wstring(c.paste).size());
+        SCOPED_TRACE(c.paste);
         if (c.userHasText)
             SetClipboardText(c.userText);
         else
             SetClipboardText(CString());
-        EditThread edit(L"initial");
+        EditThread edit(L"initial", c.target);
         ASSERT_TRUE(edit.Ready());
 
         // On the virtual display no window manager moves the X focus.
@@ -111,8 +130,8 @@ TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBack)
         EXPECT_EQ(edit.Text(), c.editAfter);
 
         CString now;
-        EXPECT_EQ(GetClipboardText(now), c.userHasText);
-        EXPECT_EQ(std::wstring(now.GetString()), c.userHasText ? c.userText : L"");
+        EXPECT_EQ(GetClipboardText(now), c.clipboardAfter != nullptr);
+        EXPECT_EQ(std::wstring(now.GetString()), c.clipboardAfter ? c.clipboardAfter : L"");
     }
     SetClipboardText(CString());
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -23,9 +25,9 @@ struct HookEvent {
 // which keyboard messages reach it as the focused window.
 class Subscriber {
 public:
-    Subscriber(const std::wstring& title, LRESULT answer, int x = 20)
+    Subscriber(const std::wstring& title, LRESULT answer, int x = 20, int y = 20)
         : m_answer(answer),
-          m_window(title, [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return OnMessage(m, w, l, r); }, x)
+          m_window(title, [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return OnMessage(m, w, l, r); }, x, y)
     {
     }
 
@@ -34,14 +36,15 @@ public:
     void SetAnswer(LRESULT answer) { m_answer = answer; }
 
     std::vector<HookEvent> delivered;  // hook events, as GetDeliveredEvent gave them
-    int forged = 0;                    // KEYBOARD_HOOK_MESSAGE with no delivery behind it
+    int forged = 0;                    // kKeyboardHookMessage with no delivery behind it
     std::vector<WPARAM> keyUps;        // virtual keys of WM_KEYUP that reached the window
     std::vector<WPARAM> keyDowns;
+    std::function<void()> onDelivery;  // run inside the delivery, after it is recorded
 
 private:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     {
-        if (message == KEYBOARD_HOOK_MESSAGE) {
+        if (message == kKeyboardHookMessage) {
             const KBDLLHOOKSTRUCT* event = KeyboardHookDispatcher::GetDeliveredEvent(lParam);
             if (!event) {
                 ++forged;
@@ -50,6 +53,8 @@ private:
             }
             delivered.push_back({wParam, event->vkCode, (event->flags & LLKHF_UP) != 0});
             result = m_answer;
+            if (onDelivery)
+                onDelivery();
             return true;
         }
         if (message == WM_KEYDOWN)
@@ -170,6 +175,73 @@ TEST(WindowKeyboardHook, DispatchWalksLiveSubscribersUntilOneTakesTheKey)
     EXPECT_EQ(dispatcher.SubscriberCount(), 0u);
 }
 
+// The macro recorder stops its capture, and deletes the dispatcher, inside
+// its handler of a key. The delivery must end there: here a new dispatcher
+// takes the same storage at once, with a subscriber of its own that a
+// delivery walking on would reach.
+TEST(WindowKeyboardHook, ASubscriberMayDeleteTheDispatcherDuringItsDelivery)
+{
+    Subscriber stopper(L"hook stopper", 0, 20);
+    Subscriber later(L"hook later", 1, 340);
+    Subscriber stranger(L"hook stranger", 1, 660);
+    Subscriber strangerToo(L"hook stranger too", 1, 660, 240);
+    alignas(KeyboardHookDispatcher) unsigned char storage[sizeof(KeyboardHookDispatcher)];
+    auto* dispatcher = new (storage) KeyboardHookDispatcher;
+    dispatcher->Subscribe(stopper.Handle());
+    dispatcher->Subscribe(later.Handle());
+    dispatcher->Unhook();  // events come from this test only
+
+    bool replaced = false;
+    stopper.onDelivery = [&] {
+        dispatcher->~KeyboardHookDispatcher();
+        dispatcher = new (storage) KeyboardHookDispatcher;
+        dispatcher->Subscribe(stranger.Handle());
+        dispatcher->Subscribe(strangerToo.Handle());
+        dispatcher->Unhook();
+        replaced = true;
+    };
+    KBDLLHOOKSTRUCT event = {};
+    event.vkCode = VK_F8;
+    EXPECT_EQ(dispatcher->Dispatch(WM_KEYDOWN, reinterpret_cast<LPARAM>(&event)), 0);
+
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(stopper.delivered.size(), 1u);
+    EXPECT_TRUE(later.delivered.empty()) << "the deleted dispatcher's list was walked on";
+    EXPECT_TRUE(stranger.delivered.empty() && strangerToo.delivered.empty())
+        << "the new dispatcher's list was walked by the old delivery";
+    dispatcher->~KeyboardHookDispatcher();
+}
+
+// A handler may also change the list it is being walked from: a window that
+// subscribes during a delivery gets the next event, and emptying the list
+// ends the walk.
+TEST(WindowKeyboardHook, TheSubscriberListMayChangeDuringADelivery)
+{
+    Subscriber first(L"hook list first", 0, 20);
+    Subscriber second(L"hook list second", 0, 340);
+    Subscriber added(L"hook list added", 0, 660);
+    KeyboardHookDispatcher dispatcher;
+    dispatcher.Subscribe(first.Handle());
+    dispatcher.Subscribe(second.Handle());
+    dispatcher.Unhook();
+    first.onDelivery = [&] {
+        for (int i = 0; i < 40; ++i)  // enough to move the list's storage
+            dispatcher.Subscribe(added.Handle());
+        dispatcher.Unhook();
+    };
+    KBDLLHOOKSTRUCT event = {};
+    event.vkCode = VK_F9;
+    EXPECT_EQ(dispatcher.Dispatch(WM_KEYDOWN, reinterpret_cast<LPARAM>(&event)), 0);
+    EXPECT_EQ(second.delivered.size(), 1u);
+    EXPECT_EQ(dispatcher.SubscriberCount(), 3u);
+
+    first.onDelivery = [&] { dispatcher.DeleteSubscribers(); };
+    EXPECT_EQ(dispatcher.Dispatch(WM_KEYUP, reinterpret_cast<LPARAM>(&event)), 0);
+    EXPECT_EQ(first.delivered.size(), 2u);
+    EXPECT_EQ(second.delivered.size(), 1u) << "the emptied list was walked on";
+    EXPECT_EQ(dispatcher.SubscriberCount(), 0u);
+}
+
 TEST(WindowKeyboardHook, TheMessageWithoutADeliveryCarriesNoEvent)
 {
     // Any program may send the message number with an address of its choice;
@@ -179,7 +251,7 @@ TEST(WindowKeyboardHook, TheMessageWithoutADeliveryCarriesNoEvent)
     dispatcher.Subscribe(sub.Handle());
     KBDLLHOOKSTRUCT fake = {};
     fake.vkCode = 'Q';
-    EXPECT_EQ(SendMessageW(sub.Handle(), KEYBOARD_HOOK_MESSAGE, WM_KEYDOWN, reinterpret_cast<LPARAM>(&fake)), 0);
+    EXPECT_EQ(SendMessageW(sub.Handle(), kKeyboardHookMessage, WM_KEYDOWN, reinterpret_cast<LPARAM>(&fake)), 0);
     EXPECT_EQ(sub.forged, 1);
     EXPECT_TRUE(sub.delivered.empty());
     EXPECT_EQ(KeyboardHookDispatcher::GetDeliveredEvent(reinterpret_cast<LPARAM>(&fake)), nullptr);

@@ -38,7 +38,7 @@ private:
         if (message == WM_INPUT) {
             RawInputKey key;
             DecodeRawInput(reinterpret_cast<HRAWINPUT>(lParam), key);
-            if (key.kind != RAWINPUT_KIND_MOUSE || !key.name.IsEmpty())
+            if (key.kind != kRawInputKindMouse || !key.name.IsEmpty())
                 inputs.push_back({key.kind, key.code, key.release, key.name.GetString()});
         }
         if (message == WM_KEYUP)

@@ -21,6 +21,8 @@
 #include "CTextButton.h"
 #include "CTimerButton.h"
 #include "DownloadButton.h"
+#include "KeyFuncControl.h"
+#include "KeyboardCtrl.h"
 #include "MPicture.h"
 #include "MProgress.h"
 #include "MSlider.h"
@@ -100,6 +102,8 @@ const Row kRows[] = {
     {L"CColorPalette", true, true, typeid(CColorPalette), Enabled::Ignored, Text::None},
     {L"CColorSelect", true, true, typeid(CColorSelect), Enabled::Ignored, Text::None},
     {L"CirclePalette", true, true, typeid(CirclePalette), Enabled::Always, Text::None},
+    {L"KeyboardCtrl", true, true, typeid(KeyboardCtrl), Enabled::Ignored, Text::None},
+    {L"KeyFuncControl", true, false, typeid(KeyFuncControl), Enabled::Ignored, Text::None},
     {L"CDeviceCtrl", true, true, typeid(CDeviceCtrl), Enabled::Always, Text::None},
     {L"UpgradeButton", true, false, typeid(UpgradeButton), Enabled::Always, Text::Title},
     {L"DownloadButton", true, false, typeid(DownloadButton), Enabled::Always, Text::Title},
@@ -114,8 +118,7 @@ const Row kRows[] = {
 const wchar_t* const kNothing[] = {
     L"mrichedit", L"MPALETTE", L"CArea ", L"NoSuchControl", L"CLogonEdit",
     L"MText", L"MEdit", L"MComboBox", L"MTabCtrl", L"MTabLayout", L"MListBox", L"CComboBoxList",
-    L"MenuItem", L"KeyboardCtrl", L"KeyFuncControl", L"DListBox", L"CRecordList",
-    L"mlevelctrl", L"CDEVICECTRL", L"MouseLight ",
+    L"MenuItem", L"DListBox", L"CRecordList", L"mlevelctrl", L"CDEVICECTRL", L"MouseLight ",
 };
 
 bool Contains(const std::vector<MControl*>& list, const MControl* c)
