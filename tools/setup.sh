@@ -48,13 +48,22 @@ if [ ! -f "$PELKOR_WINE_BASE/prefix/system.reg" ]; then
 fi
 # Settings of the prefix; a new value of PREFIX_SETTINGS makes every build
 # folder take a fresh copy. Unmanaged X windows: with no window manager on the
-# virtual display, hiding a managed window waits for one for seconds.
-PREFIX_SETTINGS=2
+# virtual display, hiding a managed window waits for one for seconds. Chinese
+# text: the prefix links no CJK font behind the library's fonts and the usual
+# Chinese font names, so they fall back to WenQuanYi Micro Hei.
+PREFIX_SETTINGS=3
 if [ "$(cat "$PELKOR_WINE_BASE/prefix/.pelkor-settings" 2>/dev/null)" != "$PREFIX_SETTINGS" ]; then
     (
         export WINEPREFIX="$PELKOR_WINE_BASE/prefix" HOME="$PELKOR_WINE_BASE/home"
         unset DISPLAY
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+        for face in "Open Sans" "Open Sans Semibold" "Open Sans Light" "Open Sans ExtraBold" "Tahoma" "Segoe UI"; do
+            wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d "wqy-microhei.ttc,WenQuanYi Micro Hei" /f >/dev/null 2>&1
+        done
+        for face in "SimSun" "NSimSun" "SimHei" "MS Song" "Microsoft YaHei"; do
+            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+        done
         wineserver -w || true
     )
     echo "$PREFIX_SETTINGS" > "$PELKOR_WINE_BASE/prefix/.pelkor-settings"

@@ -1,38 +1,17 @@
 #include "ColorPickerParts.h"
 
-#include <type_traits>
-
-#include "MControl.h"
-
 #include "CColorButton.h"
-using Swatch = CColorButton;
-
-// The edit is a class of its own; until it is part of the library the factory
-// makes no such part, and a stand-in type with the same calls keeps the code
-// below unchanged.
-#if __has_include("MEdit.h")
 #include "MEdit.h"
-using HexEdit = MEdit;
-#else
-namespace {
-struct HexEdit
-{
-    void SetEditBKColor(DWORD) {}
-    void SetLimitText(int) {}
-    CString GetEditText() { return CString(); }
-};
-} // namespace
-#endif
 
 namespace {
+
+using Swatch = CColorButton;
+using HexEdit = MEdit;
 
 template <class Part>
 Part* As(MControl* control)
 {
-    if constexpr (std::is_base_of_v<MControl, Part>)
-        return dynamic_cast<Part*>(control);
-    else
-        return nullptr;
+    return dynamic_cast<Part*>(control);
 }
 
 } // namespace

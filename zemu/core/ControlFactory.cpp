@@ -7,6 +7,7 @@
 #include "CColorButton.h"
 #include "CColorPalette.h"
 #include "CColorSelect.h"
+#include "CComboBoxList.h"
 #include "CDeviceCtrl.h"
 #include "CGifPicture.h"
 #include "CHelpButton.h"
@@ -20,19 +21,27 @@
 #include "CTextButton.h"
 #include "CTimerButton.h"
 #include "CirclePalette.h"
+#include "DListBox.h"
 #include "DPIControl.h"
 #include "DownloadButton.h"
 #include "KeyFuncControl.h"
 #include "KeyboardCtrl.h"
 #include "MButton.h"
+#include "MComboBox.h"
+#include "MEdit.h"
 #include "MEditEx.h"
 #include "MLevelCtrl.h"
+#include "MListBox.h"
 #include "MPalette.h"
 #include "MPicture.h"
 #include "MProgress.h"
 #include "MRichEdit.h"
 #include "MSlider.h"
 #include "MSpinButton.h"
+#include "MTabCtrl.h"
+#include "MTabLayout.h"
+#include "MText.h"
+#include "MenuItem.h"
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
 #include "MouseLight.h"
@@ -61,6 +70,11 @@ MControl* WithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOO
     return new T(p, id, r, v, e);
 }
 template <class T>
+MControl* TitleVisible(MObject* p, UINT id, CRect r, const wchar_t* t, BOOL v, BOOL)
+{
+    return new T(p, id, r, t, v);
+}
+template <class T>
 MControl* VisibleOnly(MObject* p, UINT id, CRect r, const wchar_t*, BOOL v, BOOL)
 {
     return new T(p, id, r, v);
@@ -80,6 +94,7 @@ MControl* AlwaysEnabledWithoutTitle(MObject* p, UINT id, CRect r, const wchar_t*
 // when it is built; both factories share the entries.
 const Entry kEntries[] = {
     {L"CArea", true, true, AlwaysEnabledWithoutTitle<CArea>},
+    {L"MText", true, true, TitleVisible<MText>},
     {L"MPicture", true, true, WithoutTitle<MPicture>},
     {L"CPhotoFrame", true, true, WithoutTitle<CPhotoFrame>},
     {L"CSliderPicture", true, true, WithoutTitle<CSliderPicture>},
@@ -99,14 +114,22 @@ const Entry kEntries[] = {
     {L"CIconButton", true, true, WithTitle<CIconButton>},
     {L"CTimerButton", true, true, WithTitle<CTimerButton>},
     {L"CHelpButton", true, true, WithTitle<CHelpButton>},
+    {L"MEdit", true, true, WithTitle<MEdit>},
     {L"MRichEdit", true, true, WithTitle<MRichEdit>},
     {L"MEditEx", true, true, WithTitle<MEditEx>},
+    {L"MComboBox", true, true, WithoutTitle<MComboBox>},
+    {L"MTabCtrl", true, true, WithoutTitle<MTabCtrl>},
+    {L"MTabLayout", true, true, VisibleOnly<MTabLayout>},
+    {L"MListBox", true, true, VisibleOnly<MListBox>},
     {L"MPalette", true, true, VisibleOnly<MPalette>},
     {L"CColorPalette", true, true, VisibleOnly<CColorPalette>},
     {L"CColorSelect", true, true, VisibleOnly<CColorSelect>},
     {L"CirclePalette", true, true, AlwaysEnabledWithoutTitle<CirclePalette>},
+    {L"CComboBoxList", false, true, AlwaysEnabledWithoutTitle<CComboBoxList>},
+    {L"MenuItem", true, true, AlwaysEnabled<MenuItem>},
     {L"KeyboardCtrl", true, true, VisibleOnly<KeyboardCtrl>},
     {L"KeyFuncControl", true, false, VisibleOnly<KeyFuncControl>},
+    {L"DListBox", true, false, VisibleOnly<DListBox>},
     {L"CDeviceCtrl", true, true, AlwaysEnabledWithoutTitle<CDeviceCtrl>},
     // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},

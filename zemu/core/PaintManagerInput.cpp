@@ -106,9 +106,11 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
-        // Reflected only to this window's own child windows.
+        // Reflected only to this window's own child windows, and to the
+        // popups it owns (the native edits over a layered window).
         HWND child = reinterpret_cast<HWND>(lParam);
-        if (!child || !IsLive() || !::IsChild(m_hWnd, child)) return 0;
+        if (!child || !IsLive()) return 0;
+        if (!::IsChild(m_hWnd, child) && ::GetWindow(child, GW_OWNER) != m_hWnd) return 0;
         return ::SendMessageW(child, msg + 0x2000, wParam, lParam);
     }
     case WM_TIMER:

@@ -9,6 +9,15 @@
 #include <vector>
 
 #include "CArea.h"
+#include "CComboBoxList.h"
+#include "DListBox.h"
+#include "MComboBox.h"
+#include "MEdit.h"
+#include "MListBox.h"
+#include "MTabCtrl.h"
+#include "MTabLayout.h"
+#include "MText.h"
+#include "MenuItem.h"
 #include "CCheckButton.h"
 #include "CColorButton.h"
 #include "CGifPicture.h"
@@ -77,6 +86,7 @@ struct Row
 // In table order; a class joins with its row once it is built.
 const Row kRows[] = {
     {L"CArea", true, true, typeid(CArea), Enabled::Always, Text::None},
+    {L"MText", true, true, typeid(MText), Enabled::Ignored, Text::Title},
     {L"MPicture", true, true, typeid(MPicture), Enabled::Given, Text::None},
     {L"CPhotoFrame", true, true, typeid(CPhotoFrame), Enabled::Given, Text::None},
     {L"CSliderPicture", true, true, typeid(CSliderPicture), Enabled::Given, Text::None},
@@ -96,14 +106,22 @@ const Row kRows[] = {
     {L"CIconButton", true, true, typeid(CIconButton), Enabled::Given, Text::Title},
     {L"CTimerButton", true, true, typeid(CTimerButton), Enabled::Given, Text::Title},
     {L"CHelpButton", true, true, typeid(CHelpButton), Enabled::Given, Text::Title},
+    {L"MEdit", true, true, typeid(MEdit), Enabled::Given, Text::Tip},
     {L"MRichEdit", true, true, typeid(MRichEdit), Enabled::Ignored, Text::Tip},
     {L"MEditEx", true, true, typeid(MEditEx), Enabled::Ignored, Text::Tip},
+    {L"MComboBox", true, true, typeid(MComboBox), Enabled::Given, Text::None},
+    {L"MTabCtrl", true, true, typeid(MTabCtrl), Enabled::Given, Text::None},
+    {L"MTabLayout", true, true, typeid(MTabLayout), Enabled::Ignored, Text::None},
+    {L"MListBox", true, true, typeid(MListBox), Enabled::Ignored, Text::None},
     {L"MPalette", true, true, typeid(MPalette), Enabled::Ignored, Text::None},
     {L"CColorPalette", true, true, typeid(CColorPalette), Enabled::Ignored, Text::None},
     {L"CColorSelect", true, true, typeid(CColorSelect), Enabled::Ignored, Text::None},
     {L"CirclePalette", true, true, typeid(CirclePalette), Enabled::Always, Text::None},
+    {L"CComboBoxList", false, true, typeid(CComboBoxList), Enabled::Always, Text::None},
+    {L"MenuItem", true, true, typeid(MenuItem), Enabled::Always, Text::Title},
     {L"KeyboardCtrl", true, true, typeid(KeyboardCtrl), Enabled::Ignored, Text::None},
     {L"KeyFuncControl", true, false, typeid(KeyFuncControl), Enabled::Ignored, Text::None},
+    {L"DListBox", true, false, typeid(DListBox), Enabled::Ignored, Text::None},
     {L"CDeviceCtrl", true, true, typeid(CDeviceCtrl), Enabled::Always, Text::None},
     {L"UpgradeButton", true, false, typeid(UpgradeButton), Enabled::Always, Text::Title},
     {L"DownloadButton", true, false, typeid(DownloadButton), Enabled::Always, Text::Title},
@@ -117,8 +135,7 @@ const Row kRows[] = {
 // classes that are not part of the library yet.
 const wchar_t* const kNothing[] = {
     L"mrichedit", L"MPALETTE", L"CArea ", L"NoSuchControl", L"CLogonEdit",
-    L"MText", L"MEdit", L"MComboBox", L"MTabCtrl", L"MTabLayout", L"MListBox", L"CComboBoxList",
-    L"MenuItem", L"DListBox", L"CRecordList", L"mlevelctrl", L"CDEVICECTRL", L"MouseLight ",
+    L"CRecordList", L"mlevelctrl", L"CDEVICECTRL", L"MouseLight ",
 };
 
 bool Contains(const std::vector<MControl*>& list, const MControl* c)
@@ -130,7 +147,10 @@ bool Contains(const std::vector<MControl*>& list, const MControl* c)
 
 CString TextOf(MControl* c, Text text)
 {
-    if (text == Text::Tip) return static_cast<MRichEdit*>(c)->GetTipInfo();
+    if (text == Text::Tip) {
+        if (auto* edit = dynamic_cast<MEdit*>(c)) return edit->GetTipInfo();
+        return static_cast<MRichEdit*>(c)->GetTipInfo();
+    }
     auto* font = dynamic_cast<MControlFont*>(c);
     return font ? font->GetTitle() : CString();
 }
