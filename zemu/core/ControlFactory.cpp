@@ -15,6 +15,7 @@
 #include "CImageButton.h"
 #include "CPhotoFrame.h"
 #include "CRadioButton.h"
+#include "CRecordList.h"
 #include "CSliderPicture.h"
 #include "CSpinButton.h"
 #include "CSwitchButton.h"
@@ -130,6 +131,7 @@ const Entry kEntries[] = {
     {L"KeyboardCtrl", true, true, VisibleOnly<KeyboardCtrl>},
     {L"KeyFuncControl", true, false, VisibleOnly<KeyFuncControl>},
     {L"DListBox", true, false, VisibleOnly<DListBox>},
+    {L"CRecordList", true, false, VisibleOnly<CRecordList>},
     {L"CDeviceCtrl", true, true, AlwaysEnabledWithoutTitle<CDeviceCtrl>},
     // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},

@@ -39,6 +39,7 @@
 #include "CColorPalette.h"
 #include "CColorSelect.h"
 #include "CDeviceCtrl.h"
+#include "CRecordList.h"
 #include "CImageButton.h"
 #include "CSpinButton.h"
 #include "CirclePalette.h"
@@ -122,6 +123,7 @@ const Row kRows[] = {
     {L"KeyboardCtrl", true, true, typeid(KeyboardCtrl), Enabled::Ignored, Text::None},
     {L"KeyFuncControl", true, false, typeid(KeyFuncControl), Enabled::Ignored, Text::None},
     {L"DListBox", true, false, typeid(DListBox), Enabled::Ignored, Text::None},
+    {L"CRecordList", true, false, typeid(CRecordList), Enabled::Ignored, Text::None},
     {L"CDeviceCtrl", true, true, typeid(CDeviceCtrl), Enabled::Always, Text::None},
     {L"UpgradeButton", true, false, typeid(UpgradeButton), Enabled::Always, Text::Title},
     {L"DownloadButton", true, false, typeid(DownloadButton), Enabled::Always, Text::Title},
@@ -135,7 +137,7 @@ const Row kRows[] = {
 // classes that are not part of the library yet.
 const wchar_t* const kNothing[] = {
     L"mrichedit", L"MPALETTE", L"CArea ", L"NoSuchControl", L"CLogonEdit",
-    L"CRecordList", L"mlevelctrl", L"CDEVICECTRL", L"MouseLight ",
+    L"crecordlist", L"mlevelctrl", L"CDEVICECTRL", L"MouseLight ",
 };
 
 bool Contains(const std::vector<MControl*>& list, const MControl* c)
