@@ -6,6 +6,7 @@
 #include "CCheckButton.h"
 #include "CColorButton.h"
 #include "CDPIEditWnd.h"
+#include "MEditWindowBase.h"
 #include "MRender.h"
 
 namespace {
@@ -166,16 +167,7 @@ int DPIControl::GetCheck() { return m_pCheckBox ? m_pCheckBox->GetCheck() : 0; }
 
 HFONT DPIControl::GetDefaultFont()
 {
-    if (m_hDefaultFont) return m_hDefaultFont;
-    LOGFONTW lf = {};
-    ::GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    lstrcpynW(lf.lfFaceName, m_strFontName, 32);
-    lf.lfHeight = -m_nFontWidth;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    if (m_nFontStyle & Gdiplus::FontStyleBold) lf.lfWeight += FW_BOLD;
-    lf.lfItalic = (m_nFontStyle & Gdiplus::FontStyleItalic) ? TRUE : FALSE;
-    lf.lfUnderline = (m_nFontStyle & Gdiplus::FontStyleUnderline) ? TRUE : FALSE;
-    m_hDefaultFont = CreateFontIndirectW(&lf);
+    if (!m_hDefaultFont) m_hDefaultFont = MEditWindowBase::CreateEditFont(m_strFontName, -m_nFontWidth, m_nFontStyle);
     return m_hDefaultFont;
 }
 

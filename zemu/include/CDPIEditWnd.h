@@ -1,9 +1,9 @@
 #pragma once
 
 // The native edit a DPI stage tile can carry for typing its value in place:
-// a child window of the tile's window (a superclass of "Edit", class
-// "DPIEditWindow") over the tile's value rectangle, digits only, at most 5
-// characters, in the tile's font.
+// a child window of the tile's window (class "DPIEditWindow", a superclass of
+// "Edit") over the tile's value rectangle, digits only, at most 5
+// characters, in the tile's font, blue on near-black.
 //
 // It reports to the tile's parent with the tile's control id: 26 when the
 // typed text changes and differs from the tile's value, 29 when it loses the
@@ -16,19 +16,17 @@
 
 #include <windows.h>
 
-#include "MWindow.h"
+#include "MEditWindowBase.h"
 #include "ZemuExport.h"
 
 class DPIControl;
 
-class ZEMU_API CDPIEditWnd : public MWindow
+class ZEMU_API CDPIEditWnd : public MEditWindowBase
 {
 public:
     CDPIEditWnd();
-    ~CDPIEditWnd() override;
 
     const wchar_t* GetWindowClassName() override;
-    const wchar_t* GetSuperClassName() override;
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnDestroyMessage(HWND hwnd) override;
 
@@ -45,9 +43,8 @@ public:
 private:
     void OnTextChanged();
     void Commit();
+    void Notify(UINT code);
 
     DPIControl* m_pOwner;
-    HBRUSH m_hBackBrush;
     BOOL m_bCreated;
-    BOOL m_bBlink;
 };

@@ -141,6 +141,9 @@ TEST_F(WindowDPIControl, AValueTypedIntoTheEditorIsCommittedWithEnter)
     ASSERT_TRUE(editor->Init(tile));
     tile->SetEditWindow(editor);
     const HWND edit = editor->GetSafeHwnd();
+    wchar_t className[32] = {};
+    GetClassNameW(edit, className, 32);
+    EXPECT_STREQ(className, L"DPIEditWindow");
     ASSERT_TRUE(host.PumpUntil([&] { return GetFocus() == edit; }));
     // Over the value: the geometry table's rectangle.
     RECT placed;
