@@ -17,6 +17,7 @@
 #include "MouseKeyCtrl.h"
 #include "MouseLight.h"
 #include "TestDialog.h"
+#include "TooltipWindow.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
 
@@ -213,5 +214,50 @@ TEST_F(WindowDeviceControls, TheWorkerChangesStatesWhileTheUIThreadPaintsAndTheP
             if (zemutest::WindowPixel(hwnd, 500 + 30, 10 + 30 + 45 * d) != 0x00FF00) return false;
         return true;
     }));
+    dialog.DestroyWindow();
+}
+
+TEST_F(WindowDeviceControls, TheButtonListHidesTheWindowsTooltipWhenThePointerLeavesARow)
+{
+    TestDialog dialog;
+    MouseKeyCtrl* keys = nullptr;
+    dialog.onInit = [&](TestDialog& d) {
+        auto* page = new MPanel(&d, 70, CRect(0, 0, 400, 300), TRUE);
+        page->SetManager(d.GetPaintManager());
+        d.GetControls().push_back(page);
+        keys = static_cast<MouseKeyCtrl*>(page->CreateControl(L"MouseKeyCtrl", 516, CRect(20, 20, 280, 200), nullptr, TRUE, TRUE));
+    };
+    ASSERT_TRUE(dialog.Open(kWindow));
+    ASSERT_NE(keys, nullptr);
+    keys->AddItem(L"Left", L"Left click", 208);
+    keys->AddItem(L"Right", L"Right click", 209);
+    dialog.ShowWindow(SW_SHOW);
+    UpdateWindow(dialog.GetSafeHwnd());
+    PaintManager* pm = dialog.GetPaintManager();
+    // The window's tooltip, as another control of the page shows it.
+    HWND tip = nullptr;
+    auto showTip = [&] {
+        pm->SetTooltip(L"Some tip", CRect(300, 20, 380, 60));
+        pm->SetTooltipCtrlID(77);
+        tip = zemutest::FindTooltipOf(dialog.GetSafeHwnd());
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(zemutest::TooltipText(tip, dialog.GetSafeHwnd()), L"Some tip");
+    };
+
+    // Moving within a row keeps it; onto another row or out of the list
+    // hides it and forgets its owner.
+    keys->OnControlMouseMove(0, CPoint(50, 30));
+    EXPECT_EQ(keys->GetHoverItem(), 0);
+    showTip();
+    keys->OnControlMouseMove(0, CPoint(60, 32));
+    EXPECT_EQ(pm->GetTooltipCtrlID(), 77);
+    keys->OnControlMouseMove(0, CPoint(60, 60));
+    EXPECT_EQ(keys->GetHoverItem(), 1);
+    EXPECT_EQ(pm->GetTooltipCtrlID(), 0);
+    EXPECT_EQ(zemutest::TooltipText(tip, dialog.GetSafeHwnd()), L"");
+    showTip();
+    keys->OnControlMouseMove(0, CPoint(300, 30));
+    EXPECT_EQ(keys->GetHoverItem(), -1);
+    EXPECT_EQ(pm->GetTooltipCtrlID(), 0);
     dialog.DestroyWindow();
 }
