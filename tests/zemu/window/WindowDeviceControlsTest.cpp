@@ -27,7 +27,7 @@ using zemutest::TestDialog;
 namespace {
 
 const CRect kWindow(100, 100, 700, 500);
-const DWORD kPresentFrame = 0x203040, kGreyedFrame = 0x383838, kPanelBack = 0x101010;
+const DWORD kPresentFrame = 0x203040, kGreyedFrame = 0x383838;
 
 std::string At(int x, int y) { return std::to_string(kWindow.left + x) + " " + std::to_string(kWindow.top + y); }
 
