@@ -126,12 +126,19 @@ TEST_F(WindowRecordList, DelaysEditedOneAfterAnotherAreAllKept)
     EXPECT_EQ(list->GetEditRow(), 1);
     ASSERT_TRUE(EditorShows(L"0"));
 
-    // Row 1 ends with Enter.
-    EXPECT_TRUE(host.Xdotool("key BackSpace type --delay 30 250"));
+    // Row 1 ends with Enter; a press on its own delay cell meanwhile (above
+    // the box) keeps what was typed.
+    EXPECT_TRUE(host.Xdotool("key BackSpace type --delay 30 25"));
+    ASSERT_TRUE(EditorShows(L"25"));
+    EXPECT_TRUE(host.Xdotool("mousemove " + At(kList.left + 360, kList.top + 41 + 3) + " click 1 type 0"));
     ASSERT_TRUE(EditorShows(L"250"));
+    EXPECT_EQ(Edited().size(), 1u);
     EXPECT_TRUE(host.Xdotool("key Return"));
     ASSERT_TRUE(host.PumpUntil([&] { return Edited().size() == 2; }));
-    EXPECT_FALSE(IsWindowVisible(list->GetEditWindow()->GetSafeHwnd()));
+    const HWND box = list->GetEditWindow()->GetSafeHwnd();
+    EXPECT_FALSE(IsWindowVisible(box));
+    // The hidden box keeps no keyboard.
+    EXPECT_NE(GetFocus(), box);
 
     // Row 2 takes digits only, five at most, and ends with a press elsewhere.
     EXPECT_TRUE(EditDelay(2, "key BackSpace type --delay 30 12a3456"));
