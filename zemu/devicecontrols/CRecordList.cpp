@@ -409,6 +409,8 @@ void CRecordList::DrawControl(HDC& dc, CRect)
     MLockGuard lock(m_lock);
     const int n = static_cast<int>(m_items.size());
     const int offset = ScrollOffset();
+    // The panel's content offset is where a list keeps how far it is scrolled.
+    m_nOffsetY = offset;
     const int first = std::max(0, offset / h);
     const int last = std::max(0, std::min((height + offset) / h, n - 1));
     m_nFirstVisible = first;
