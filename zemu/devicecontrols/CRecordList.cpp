@@ -7,6 +7,8 @@
 #include "CScrollHorizontal.h"
 #include "CScrollVertical.h"
 #include "DeviceDrawing.h"
+#include "DeviceItems.h"
+#include "ListRows.h"
 #include "MLockGuard.h"
 #include "Manager.h"
 
@@ -62,53 +64,26 @@ CRecordList::~CRecordList()
     }
     delete m_pHighlightBrush;
     delete m_pFormat;
-    {
-        MLockGuard lock(m_lock);
-        for (RecordItem* item : m_items) delete item;
-        m_items.clear();
-    }
+    DeleteItems(m_items, m_lock);
     DeleteCriticalSection(&m_lock);
-}
-
-void CRecordList::Repaint()
-{
-    if (m_bVisible && m_pParent) m_pParent->OnControlUpdate(m_rect, TRUE, this);
 }
 
 int CRecordList::ContentWidth() const { return m_rect.Width() - m_nScrollWidth; }
 
 void CRecordList::UpdateScrollBar()
 {
-    if (!m_pScrollV) return;
-    const int total = GetItemCount() * m_nRowHeight;
-    const BOOL show = total > m_rect.Height() ? TRUE : FALSE;
-    if (!m_pScrollV->IsVisible() != !show) {
-        m_pScrollV->SetControlVisible(show);
-        OnControlUpdate(m_pScrollV->GetRect(), TRUE, m_pScrollV);
-    }
-    m_pScrollV->SetScrollMaxRange(total);
-    if (m_pScrollV->currentPos > total) m_pScrollV->SetScrollCurrentPos(total);
-}
-
-int CRecordList::ScrollOffset() const
-{
-    if (!m_pScrollV || m_pScrollV->maxRange < 1) return 0;
-    const long long n = static_cast<long long>(m_items.size());
-    return static_cast<int>((n * m_nRowHeight - m_rect.Height()) * m_pScrollV->currentPos / m_pScrollV->maxRange);
+    const BOOL shown = m_pScrollV && m_pScrollV->IsVisible();
+    FitRowsBar(m_pScrollV, GetItemCount(), m_nRowHeight, m_rect.Height());
+    if (m_pScrollV && !m_pScrollV->IsVisible() != !shown) OnControlUpdate(m_pScrollV->GetRect(), TRUE, m_pScrollV);
 }
 
 int CRecordList::AddString(CString text, int action, int value, int delay)
 {
-    int index = 0;
-    {
-        MLockGuard lock(m_lock);
-        m_items.push_back(new RecordItem{text, action, value, delay, CRect()});
-        index = static_cast<int>(m_items.size()) - 1;
-    }
+    const int index = AppendItem(m_items, m_lock, new RecordItem{text, action, value, delay, CRect()});
     UpdateScrollBar();
     // The new row is shown: the list scrolls to its end.
     if (m_pScrollV) m_pScrollV->SetScrollCurrentPos(m_pScrollV->maxRange);
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return index;
 }
 
@@ -119,22 +94,18 @@ bool CRecordList::UpdateDelayTime(int delay)
         if (m_items.empty()) return false;
         m_items.back()->delay = delay;
     }
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return true;
 }
 
-int CRecordList::GetItemCount()
-{
-    MLockGuard lock(m_lock);
-    return static_cast<int>(m_items.size());
-}
+int CRecordList::GetItemCount() { return CountItems(m_items, m_lock); }
 
 int CRecordList::SetCurSel(int index)
 {
     if (index < -1 || index > GetItemCount() - 1) return 0;
     if (index == m_nSelect) return 1;
     m_nSelect = index;
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return 1;
 }
 
@@ -155,7 +126,7 @@ int CRecordList::DeleteItem(int index)
             --m_nEditRow;
     }
     UpdateScrollBar();
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return 1;
 }
 
@@ -163,8 +134,7 @@ int CRecordList::DeleteAllItems()
 {
     {
         MLockGuard lock(m_lock);
-        for (RecordItem* item : m_items) delete item;
-        m_items.clear();
+        DeleteItems(m_items, m_lock);
         if (m_nEditRow >= 0) m_nEditRow = kEditRowGone;
     }
     m_nHover = -1;
@@ -172,7 +142,7 @@ int CRecordList::DeleteAllItems()
     m_nFirstVisible = -1;
     m_nLastVisible = -1;
     UpdateScrollBar();
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return 1;
 }
 
@@ -205,18 +175,7 @@ CRect CRecordList::RowOnScreen(int index)
 {
     MLockGuard lock(m_lock);
     if (index < 0 || index >= static_cast<int>(m_items.size())) return CRect();
-    CRect row = m_items[static_cast<size_t>(index)]->rect;
-    row.OffsetRect(m_rect.left, m_rect.top - m_nScrollRemainder);
-    return row;
-}
-
-int CRecordList::RowAt(CPoint pt)
-{
-    MLockGuard lock(m_lock);
-    if (m_nFirstVisible < 0) return -1;
-    for (int r = m_nFirstVisible; r <= m_nLastVisible && r < static_cast<int>(m_items.size()); ++r)
-        if (RowOnScreen(r).PtInRect(pt)) return r;
-    return -1;
+    return ::RowOnScreen(m_items[static_cast<size_t>(index)]->rect, m_rect, m_nScrollRemainder);
 }
 
 void CRecordList::GetTextRect(CRect& rect)
@@ -284,7 +243,7 @@ void CRecordList::HideEdit(int force)
         m_nEditRow = -1;
         if (changed) {
             SendMessageW(29, 0, row);
-            Repaint();
+            UpdateControl(TRUE, FALSE);
         }
     }
     m_nEditRow = -1;
@@ -295,13 +254,13 @@ BOOL CRecordList::SetControlFocus(BOOL focus)
     if (!m_bEnabled) return FALSE;
     if (focus) return TRUE;
     HideEdit(1);
-    Repaint();
+    UpdateControl(TRUE, FALSE);
     return TRUE;
 }
 
 LRESULT CRecordList::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam)
 {
-    if ((id == 1 || id == 2) && code == 8) Repaint();
+    if ((id == 1 || id == 2) && code == 8) UpdateControl(TRUE, FALSE);
     return MPanel::OnMessage(id, code, wParam, lParam);
 }
 
@@ -337,10 +296,12 @@ BOOL CRecordList::OnControlMouseMove(UINT, CPoint pt)
         m_nHover = -1;
     } else {
         if (m_nHover >= 0 && RowOnScreen(m_nHover).PtInRect(pt)) return TRUE;
-        m_nHover = -1;
-        m_nHover = RowAt(pt);
+        MLockGuard lock(m_lock);
+        m_nHover = RowUnder(m_items, -1, m_nFirstVisible, m_nLastVisible, pt, [this](const RecordItem& row) {
+            return ::RowOnScreen(row.rect, m_rect, m_nScrollRemainder);
+        });
     }
-    if (m_nHover != before) Repaint();
+    if (m_nHover != before) UpdateControl(TRUE, FALSE);
     return FALSE;
 }
 
@@ -365,7 +326,7 @@ BOOL CRecordList::OnControlLButtonDown(UINT, CPoint pt)
         }
     }
     SendMessageW(1, static_cast<WPARAM>(m_nSelect), 0);
-    if (m_nSelect != before) Repaint();
+    if (m_nSelect != before) UpdateControl(TRUE, FALSE);
     return TRUE;
 }
 
@@ -380,21 +341,16 @@ BOOL CRecordList::OnControlRButtonUp(UINT, CPoint pt)
     const bool inside = m_rect.PtInRect(pt);
     m_nSelect = inside ? m_nHover : -1;
     if (inside && m_nHover >= 0) SendMessageW(5, static_cast<WPARAM>(m_nHover), 0);
-    if (m_nSelect != before) Repaint();
+    if (m_nSelect != before) UpdateControl(TRUE, FALSE);
     return TRUE;
 }
 
 BOOL CRecordList::OnControlScroll(int, UINT direction, CPoint)
 {
     if (!m_pScrollV || GetItemCount() * m_nRowHeight <= m_rect.Height()) return FALSE;
-    MScroll* bar = m_pScrollV;
-    const int old = bar->currentPos;
-    const int step = kWheelLines * bar->rowStep;
-    const int pos = std::clamp(direction == 1 ? old + step : old - step, 0, bar->maxRange);
-    bar->SetScrollCurrentPos(pos);
-    if (bar->currentPos != old) {
+    if (ScrollRowsBar(m_pScrollV, kWheelLines * m_pScrollV->rowStep, direction)) {
         HideEdit(1);
-        Repaint();
+        UpdateControl(TRUE, FALSE);
     }
     return TRUE;
 }
@@ -408,22 +364,19 @@ void CRecordList::DrawControl(HDC& dc, CRect)
 
     MLockGuard lock(m_lock);
     const int n = static_cast<int>(m_items.size());
-    const int offset = ScrollOffset();
+    const RowWindow rows = VisibleRows(n, h, height, m_pScrollV);
     // The panel's content offset is where a list keeps how far it is scrolled.
-    m_nOffsetY = offset;
-    const int first = std::max(0, offset / h);
-    const int last = std::max(0, std::min((height + offset) / h, n - 1));
+    m_nOffsetY = rows.offset;
+    const int first = rows.first;
+    const int last = rows.last;
     m_nFirstVisible = first;
     m_nLastVisible = last;
     const int surface = std::max(height, (last - first + 1) * h);
-    m_nScrollRemainder = std::max(0, offset - first * h);
+    m_nScrollRemainder = rows.firstOffset;
 
     if (!m_bUpdate || !m_hMemDC) {
         UpdateMemDC(dc, width, surface);
-        RECT all = {0, 0, width, surface};
-        FillRect(m_hMemDC, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        ::BitBlt(m_hMemDC, 0, m_nScrollRemainder, width, surface - m_nScrollRemainder, dc, m_rect.left, m_rect.top,
-                 SRCCOPY);
+        FillRowsBackground(m_hMemDC, surface, dc, m_rect, width, m_nScrollRemainder);
         if (n > 0) {
             Gdiplus::Graphics g(m_hMemDC);
             g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);

@@ -88,14 +88,11 @@ private:
     // while the editor is on the selected row.
     void HideEdit(int force);
     void GetTextRect(CRect& rect);
-    void Repaint();
     // The bar shown only while the rows are taller than the list, its range
     // their height.
     void UpdateScrollBar();
-    int ScrollOffset() const;
     // A row's last drawn rectangle in window coordinates.
     CRect RowOnScreen(int index);
-    int RowAt(CPoint pt);
     int ContentWidth() const;
 
     std::vector<RecordItem*> m_items;
