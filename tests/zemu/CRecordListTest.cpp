@@ -64,6 +64,15 @@ TEST_F(RecordListTest, TheScrollBarShowsOnlyWhileTheRowsAreTallerThanTheList)
     // Added rows scroll into view: the position is at the end.
     EXPECT_EQ(Bar()->GetScrollCurrentPos(), 246);
 
+    // A taller list fits the rows: the bar goes; a shorter one brings it back,
+    // docked at the new right edge.
+    list.SetRect(CRect(10, 20, 440, 300));
+    EXPECT_FALSE(Bar()->IsVisible());
+    list.SetRect(CRect(0, 0, 300, 100));
+    EXPECT_TRUE(Bar()->IsVisible());
+    EXPECT_EQ(Bar()->GetRect(), CRect(295, 0, 300, 100));
+    list.SetRect(CRect(10, 20, 440, 225));
+
     EXPECT_EQ(list.DeleteItem(6), 0);
     EXPECT_EQ(list.DeleteItem(-1), 0);
     EXPECT_EQ(list.DeleteItem(0), 1);

@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "CEditWindow.h"
-#include "CScrollHorizontal.h"
 #include "CScrollVertical.h"
 #include "DeviceDrawing.h"
 #include "DeviceItems.h"
@@ -266,25 +265,8 @@ LRESULT CRecordList::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam)
 
 void CRecordList::SetControlRect(CRect rect)
 {
-    m_rect = rect;
-    {
-        MLockGuard lock(m_csControl);
-        const struct
-        {
-            MControl* bar;
-            CRect place;
-        } bars[] = {
-            {m_pScrollV, CRect(rect.right - m_nScrollWidth, rect.top, rect.right, rect.bottom)},
-            {m_pScrollH, CRect(rect.left, rect.bottom - m_nScrollWidth, rect.right, rect.bottom)},
-        };
-        for (const auto& b : bars) {
-            if (!b.bar) continue;
-            CRect both;
-            both.UnionRect(b.bar->GetRect(), b.place);
-            b.bar->SetControlRect(b.place);
-            if (b.bar->IsVisible()) OnControlUpdate(both, TRUE, b.bar);
-        }
-    }
+    // The panel docks both bars; the vertical one then follows the rows.
+    MPanel::SetControlRect(rect);
     UpdateScrollBar();
 }
 
