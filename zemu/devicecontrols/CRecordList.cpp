@@ -8,6 +8,7 @@
 #include "DeviceDrawing.h"
 #include "DeviceItems.h"
 #include "ListRows.h"
+#include "OwnedEditor.h"
 #include "MLockGuard.h"
 #include "Manager.h"
 
@@ -53,14 +54,7 @@ CRecordList::CRecordList(MObject* parent, UINT id, CRect rect, int visible)
 
 CRecordList::~CRecordList()
 {
-    if (CEditWindow* editor = m_pEditor) {
-        m_pEditor = nullptr;
-        editor->Detach();
-        if (editor->GetSafeHwnd() && ::IsWindow(editor->GetSafeHwnd()))
-            editor->DestroyWindow();
-        else
-            delete editor;
-    }
+    DiscardEditor(m_pEditor);
     delete m_pHighlightBrush;
     delete m_pFormat;
     DeleteItems(m_items, m_lock);

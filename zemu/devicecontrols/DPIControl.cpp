@@ -8,6 +8,7 @@
 #include "CDPIEditWnd.h"
 #include "MEditWindowBase.h"
 #include "MRender.h"
+#include "OwnedEditor.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ DPIControl::DPIControl(MObject* parent, UINT id, CRect rect, int visible)
 
 DPIControl::~DPIControl()
 {
-    if (CDPIEditWnd* editor = m_pEditor) {
-        m_pEditor = nullptr;
-        editor->DetachOwner();
-        // A live window deletes its object when it goes.
-        if (editor->GetSafeHwnd() && ::IsWindow(editor->GetSafeHwnd()))
-            editor->DestroyWindow();
-        else
-            delete editor;
-    }
+    DiscardEditor(m_pEditor);
     if (m_hDefaultFont) DeleteObject(m_hDefaultFont);
 }
 

@@ -37,7 +37,7 @@ public:
     // The edit's text as a number (leading digits; 0 for none).
     int GetValue();
     // Forgets the owner, which is going away.
-    void DetachOwner() { m_pOwner = nullptr; }
+    void Detach() { m_pOwner = nullptr; }
     BOOL IsCreated() const { return m_bCreated; }
 
 private:
