@@ -50,6 +50,7 @@ protected:
     HostShell host;
     TestDialog dialog;
     std::vector<DPIControl*> tiles;
+    MPanel* page = nullptr;
 
     void SetUp() override
     {
@@ -57,7 +58,7 @@ protected:
         const DWORD frames[4] = {kNormal, kSelected, 0x505050, 0x505050};
         ASSERT_TRUE(zemutest::WritePng(skin.Path(strip), 4 * 20, 20, [&](int x, int) { return 0xFF000000 | frames[x / 20]; }));
         dialog.onInit = [&](TestDialog& d) {
-            auto* page = new MPanel(&d, 600, CRect(0, 0, 600, 300), TRUE);
+            page = new MPanel(&d, 600, CRect(0, 0, 600, 300), TRUE);
             page->SetManager(d.GetPaintManager());
             d.GetControls().push_back(page);
             for (int i = 0; i < 3; ++i)
@@ -187,6 +188,6 @@ TEST_F(WindowDPIControl, AValueTypedIntoTheEditorIsCommittedWithEnter)
     EXPECT_EQ(CRect(placed), CRect(205, 187, 330, 203));
 
     // The tile's teardown takes the editor with it.
-    dialog.DestroyWindow();
+    page->RemoveControl(tile);
     EXPECT_FALSE(IsWindow(edit));
 }
