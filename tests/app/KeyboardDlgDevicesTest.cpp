@@ -7,12 +7,16 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <atomic>
+#include <thread>
+
 #include "KeyboardCtrl.h"
 #include "MSlider.h"
+#include "MTabLayout.h"
 #include "MainWindowTestSupport.h"
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
-#include "MTabLayout.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -188,6 +192,31 @@ TEST_F(KeyboardDlgDevicesTest, ChoosingAnotherTypeTakesItsLayoutAndOpensTheSetti
     ClearJobs();
     dlg.OnDeviceTypeChanged();
     EXPECT_TRUE(Jobs().empty());
+}
+
+TEST_F(KeyboardDlgDevicesTest, TheSwitchClosesAndReopensTheSettingsOnlyWhileNobodyUsesThem)
+{
+    Configure(L"Mouse", kMouseType, kMouseVid, kMousePid, L"");
+    Plug(kMouseVid, kMousePid);
+    dlg.RefreshDeviceStates();
+    DeviceDataDB* db = GetDeviceDataDB();
+    ASSERT_TRUE(db->Open(dlg.m_dataFolder, L"Ostrel Q770_V2"));
+
+    // Another thread in the middle of its statements holds the lock.
+    std::atomic<bool> switched{false};
+    db->m_lock.Enter();
+    std::thread worker([&] {
+        dlg.OnDeviceTypeChanged();
+        switched = true;
+    });
+    EXPECT_FALSE(WaitFor([&] { return switched.load(); }, 300));
+    EXPECT_TRUE(db->m_opened);
+    EXPECT_GT(db->InsertProfile(ProfileRow()), 0);
+    db->m_lock.Leave();
+    worker.join();
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(dlg.m_deviceType, kMouseType);
+    EXPECT_TRUE(db->m_opened);
 }
 
 TEST_F(KeyboardDlgDevicesTest, ASwitchThatStopsForAFirmwareUpdateLeavesTheCurrentDeviceWhole)
