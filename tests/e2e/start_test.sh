@@ -4,10 +4,11 @@
 # the home page says that no device is connected and lists none, the texts
 # come from the installed language files, the window drags and minimises, and
 # the messages only the program may send change nothing from another process.
-#   start_test.sh <program folder> <e2e_send_message.exe> <shots folder>
+#   start_test.sh <program folder> <e2e_send_message.exe> <shots folder> <e2e_watch_window.exe>
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
 send_message="$2"
+watcher="$4"
 
 # Client rectangles of the frame (Part of the layout at 1200 x 720).
 status_title=(425 280 350 38)
@@ -17,6 +18,7 @@ tab_strip=(1 60 60 305)
 lcid_is() { [ "$(reg_value LCID)" = "$1" ]; }
 
 # ---- first start on a Simplified Chinese system ----
+watch_start "$watcher" 60
 e2e_start LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 wait_until 15 lcid_is 2052 || fail "LCID is '$(reg_value LCID)', not 2052, after a first start in Chinese"
 ok "a first start in Chinese stores LCID 2052"
@@ -31,6 +33,8 @@ wait_bright home-zh "${tab_strip[@]}" 0.001 below >/dev/null || fail "a tab set 
 ok "the home page lists no device and shows no tab set"
 
 # ---- a second start ----
+# Clicks reach the window once the start-up refresh has given it back.
+wait_spells 1
 click 1105 25  # minimise
 # Minimised, the window is no longer shown at its size.
 wait_until 10 no_main_window || fail "the window did not minimise"
@@ -48,12 +52,19 @@ wait_until 10 moved || fail "the window did not follow the drag: from $x0,$y0 to
 ok "a drag on the background moves the window"
 
 # ---- messages that only the program itself sends ----
+# Each is handled before the sender's call returns, so what the window shows
+# afterwards is what the messages left.
+window_area=(0 0 1200 720)
+before="$(region_sum "$(shot forged-before)" "${window_area[@]}")"
 for message in 1691 1092 2022; do
-    wine "$send_message" "$message" 0 610 || fail "message $message did not reach the window"
+    for token in 0 1 0xFFFFFFFF; do
+        wine "$send_message" "$message" "$token" 610 || fail "message $message did not reach the window"
+    done
 done
-sleep 0.5
 main_window >/dev/null || fail "a message from another process ended the program"
-ok "1691, 1092 and 2022 from another process leave the program running"
+after="$(region_sum "$(shot forged-after)" "${window_area[@]}")"
+[ "$after" = "$before" ] || fail "a message from another process changed the window"
+ok "1691, 1092 and 2022 from another process leave the program running and unchanged"
 
 # ---- the texts of the language files ----
 e2e_stop
