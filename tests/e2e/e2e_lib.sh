@@ -87,6 +87,15 @@ documents() {
     return 1
 }
 
+# Sets text <id> of the installed language file <language id> (UTF-16LE
+# with a byte-order mark, as the program reads it).
+set_text() {
+    local lan="$E2E_PROGRAM/language/$1.lan"
+    iconv -f UTF-16 -t UTF-8 "$lan" | sed "s/^$2=.*/$2=$3/" | iconv -f UTF-8 -t UTF-16LE >"$lan.new"
+    printf '\xff\xfe' | cat - "$lan.new" >"$lan"
+    rm -f "$lan.new"
+}
+
 # The X id of the visible main window (1200 pixels wide).
 main_window() {
     local id

@@ -10,6 +10,32 @@ e2e_setup "$1" "$3"
 send_message="$2"
 watcher="$4"
 
+# The warning that the settings cannot be stored: a message box with the
+# product's title, shown before the main window. Its X id.
+warning_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Ostrel Q770$' 2>/dev/null); do
+        xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 1200x720' && continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
+# Starts the program, waits for the warning, keeps its width in
+# warning_width, answers it with Return and waits for the main window.
+warning_width=0
+start_with_warning() {
+    local id
+    (cd "$E2E_PROGRAM" && exec wine Pelkor-sim.exe >/dev/null 2>&1) &
+    E2E_PID=$!
+    wait_until 60 warning_window || fail "no warning that the settings cannot be stored"
+    id="$(warning_window)"
+    warning_width="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
+    xdotool windowfocus "$id" key Return
+    wait_until 20 main_window || fail "the main window did not follow the warning"
+}
+
 # Client rectangles of the frame (Part of the layout at 1200 x 720).
 status_title=(425 280 350 38)
 device_list=(425 318 350 220)
@@ -77,9 +103,7 @@ ok "LCID 1033 shows the English texts"
 
 # A language file of our own: the status title follows it.
 e2e_stop
-lan="$E2E_PROGRAM/language/1033.lan"
-iconv -f UTF-16 -t UTF-8 "$lan" | sed 's/^61=.*/61=WWWWWWWWWWWWWWWWWW/' | iconv -f UTF-8 -t UTF-16LE >"$lan.new"
-printf '\xff\xfe' | cat - "$lan.new" >"$lan"
+set_text 1033 61 WWWWWWWWWWWWWWWWWW
 e2e_start
 edited="$(wait_region_change home-en-edited "$en_title" "${status_title[@]}")" ||
     fail "the status title did not change with the language file"
@@ -88,3 +112,17 @@ narrow_share="$(region_bright "$english" "${status_title[@]}")"
 awk -v w="$wide_share" -v n="$narrow_share" 'BEGIN { exit !(w > n) }' ||
     fail "the status title of the edited file is not the wider text ($wide_share vs $narrow_share)"
 ok "the texts come from the installed language files"
+
+# ---- no Documents folder: the warning, in the language file's words ----
+e2e_stop
+docs="$(documents)"
+rm -rf "$docs"
+: >"$docs"  # a file where the folder should be: no data folder can be made
+start_with_warning
+long="$warning_width"
+e2e_stop
+set_text 1033 62 W
+start_with_warning
+short="$warning_width"
+[ "$short" -lt "$long" ] || fail "the warning is as wide with a short text ($short) as with the long one ($long)"
+ok "without a Documents folder the program warns, in the text of the language file ($long and $short pixels wide), and runs"
