@@ -32,7 +32,6 @@ check_tabs() {
 
 watch_start "$watcher" 120
 e2e_start
-wait_spells 1  # the start-up refresh
 home="$(wait_bright home "${status_title[@]}" 0.02)" || fail "no status title"
 home_title="$(region_sum "$home" "${status_title[@]}")"
 
@@ -44,10 +43,11 @@ wait_log '3A6E:6650 output 65 00 07 F9'
 wait_quiet 3
 mouse_page="$(wait_bright mouse-key-page "${tab_strip[@]}" 0.01)" || fail "the mouse's tab set did not open"
 ok "a mouse plugged in opens its tab set"
-# The arrival's refresh and the device switch that it queues.
-wait_spells $((spells + 2))
-[ "$(watch_last)" = "enabled=1 wait=0" ] || fail "after the arrival's jobs the window is '$(watch_last)'"
-ok "the arrival's jobs ran with the window disabled, which takes input again after them"
+# The arrival's refresh (the page reload that it queues is too short to be
+# seen for sure from outside).
+wait_spells $((spells + 1))
+wait_until 15 watch_is "enabled=1 wait=0" || fail "after the arrival's jobs the window is '$(watch_last)'"
+ok "the arrival's refresh ran with the window disabled, which takes input again after it"
 
 # Back to the home page: the mouse is listed, connected.
 click $(tab 0)

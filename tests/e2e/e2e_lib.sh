@@ -169,11 +169,14 @@ window_origin() {
     xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
 }
 
-# Moves to and clicks a point of the window's client area.
+# Moves to and clicks a point of the window's client area. The pointer comes
+# from a pixel beside it, so that the window sees it arrive even when it
+# rests there already (a control takes a click only once hovered).
 click() {
-    local origin
+    local origin x y
     read -r -a origin <<<"$(window_origin)"
-    xdotool mousemove $((origin[0] + $1)) $((origin[1] + $2)) sleep 0.1 click 1
+    x=$((origin[0] + $1)) y=$((origin[1] + $2))
+    xdotool mousemove $((x + 1)) $((y + 1)) sleep 0.05 mousemove "$x" "$y" sleep 0.1 click 1
 }
 
 # A screenshot of the screen into the shots folder; its path.
@@ -265,4 +268,8 @@ wait_spells() {
 # The watcher's last state.
 watch_last() {
     tail -n 1 "$E2E_DIR/watch.txt" | cut -d' ' -f2-
+}
+
+watch_is() {
+    [ "$(watch_last)" = "$1" ]
 }

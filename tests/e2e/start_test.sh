@@ -8,7 +8,6 @@
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
 send_message="$2"
-watcher="$4"
 
 # The warning that the settings cannot be stored: a message box with the
 # product's title, shown before the main window. Its X id.
@@ -44,7 +43,6 @@ tab_strip=(1 60 60 305)
 lcid_is() { [ "$(reg_value LCID)" = "$1" ]; }
 
 # ---- first start on a Simplified Chinese system ----
-watch_start "$watcher" 60
 e2e_start LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 wait_until 15 lcid_is 2052 || fail "LCID is '$(reg_value LCID)', not 2052, after a first start in Chinese"
 ok "a first start in Chinese stores LCID 2052"
@@ -59,11 +57,15 @@ wait_bright home-zh "${tab_strip[@]}" 0.001 below >/dev/null || fail "a tab set 
 ok "the home page lists no device and shows no tab set"
 
 # ---- a second start ----
-# Clicks reach the window once the start-up refresh has given it back.
-wait_spells 1
-click 1105 25  # minimise
-# Minimised, the window is no longer shown at its size.
-wait_until 10 no_main_window || fail "the window did not minimise"
+# A click while a job has the window disabled (the start-up refresh) is
+# rightly lost: it is given again, as a user would.
+minimised=0
+for _ in 1 2 3; do
+    click 1105 25  # minimise
+    # Minimised, the window is no longer shown at its size.
+    if wait_until 5 no_main_window; then minimised=1; break; fi
+done
+[ "$minimised" = 1 ] || fail "the window did not minimise (the screen: $(shot minimise-failed))"
 ok "the minimise button minimises the window"
 (cd "$E2E_PROGRAM" && timeout 60 wine Pelkor-sim.exe >/dev/null 2>&1) || fail "the second start ended with $?"
 wait_until 10 main_window || fail "the second start did not bring the first window back"
@@ -115,9 +117,12 @@ ok "the texts come from the installed language files"
 
 # ---- no Documents folder: the warning, in the language file's words ----
 e2e_stop
-docs="$(documents)"
-rm -rf "$docs"
-: >"$docs"  # a file where the folder should be: no data folder can be made
+# The user's Documents link points at a file: no data folder can be made.
+: >"$E2E_DIR/no-documents"
+for link in "$WINEPREFIX"/drive_c/users/*/Documents; do
+    [ -L "$link" ] && ln -sfn "$E2E_DIR/no-documents" "$link"
+done
+[ -f "$(documents)" ] || fail "the Documents folder could not be taken away"
 start_with_warning
 long="$warning_width"
 e2e_stop
