@@ -104,6 +104,9 @@ LRESULT KeyboardDlg::OnTrayNotify(LPARAM mouseMessage)
         // window is in the foreground.
         SetForegroundWindow(m_hWnd);
         TrackPopupMenu(menu, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+        // Without a switch back to the window the next menu of the icon
+        // opens and closes at once.
+        ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
         DestroyMenu(menu);
         break;
     }
