@@ -22,6 +22,11 @@ constexpr DWORD kWhite = 0xFFFFFFFF;
 
 } // namespace
 
+int CloseWindowTipDlg::CloseButtonTextId()
+{
+    return GetRegistryInt(kExitModeValue) == kExitModeEnd ? kTextExit : kTextHide;
+}
+
 CloseWindowTipDlg::CloseWindowTipDlg()
     : m_question(nullptr), m_hideChoice(nullptr), m_exitChoice(nullptr), m_okButton(nullptr)
 {

@@ -22,6 +22,10 @@ public:
     static constexpr int kWidth = 360;
     static constexpr int kHeight = 200;
 
+    // The text of the main window's close button's tooltip for the stored
+    // choice: that of the exit choice for "exit_mode" 2, else that of hiding.
+    static int CloseButtonTextId();
+
     CloseWindowTipDlg();
     ~CloseWindowTipDlg() override;
 

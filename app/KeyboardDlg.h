@@ -110,6 +110,14 @@ public:
         MControlFont* checkUpdate = nullptr;   // 134, not placed
         MControlFont* firmware = nullptr;      // 135, not placed
         CArea* lowerPanel = nullptr;       // 611, the mouse page's only
+
+        // The texts of the controls.
+        static constexpr int kTextLanguage = 150;
+        static constexpr int kTextAutostart = 151;
+        static constexpr int kTextResetKeys = 152;
+        static constexpr int kTextFactoryReset = 153;
+        static constexpr int kTextCheckUpdate = 156;
+        static constexpr int kTextFirmware = 157;
     };
 
     // The window's size at creation.

@@ -38,12 +38,6 @@ constexpr UINT kMousePagePanelId = 611;
 // The keyboard lighting page's colour layer choice, which a key reset sets back.
 constexpr UINT kColourLayerComboId = 78;
 
-constexpr int kTextLanguage = 150;
-constexpr int kTextAutostart = 151;
-constexpr int kTextResetKeys = 152;
-constexpr int kTextFactoryReset = 153;
-constexpr int kTextCheckUpdate = 156;
-constexpr int kTextFirmware = 157;
 constexpr int kTextResetKeysQuestion = 165;
 constexpr int kTextResetKeysTitle = 166;
 constexpr int kTextFactoryResetQuestion = 167;
@@ -101,7 +95,7 @@ ConfigPage BuildConfigControls(MTabLayout* page, const wchar_t* updateButtonClas
     built.languageLabel =
         static_cast<MText*>(page->CreateArea(L"MText", kLanguageLabelId, CRect(), nullptr, TRUE, TRUE));
     if (built.languageLabel) {
-        built.languageLabel->SetTitle(text(kTextLanguage));
+        built.languageLabel->SetTitle(text(ConfigPage::kTextLanguage));
         white(built.languageLabel);
     }
     built.language = static_cast<MComboBox*>(control(L"MComboBox", kLanguageComboId));
@@ -115,14 +109,14 @@ ConfigPage BuildConfigControls(MTabLayout* page, const wchar_t* updateButtonClas
     built.autostart = static_cast<CCheckButton*>(control(L"CCheckButton", kAutostartId));
     if (built.autostart) {
         built.autostart->SetImage(L"btn_checkbox.png", 8);
-        built.autostart->SetTitle(text(kTextAutostart));
+        built.autostart->SetTitle(text(ConfigPage::kTextAutostart));
         white(built.autostart);
         built.autostart->SetCheck(HasAutostartEntry() ? 1 : 0);
     }
-    built.resetKeys = button(L"MButton", kResetKeysId, kTextResetKeys);
-    built.factoryReset = button(L"MButton", kFactoryResetId, kTextFactoryReset);
-    built.checkUpdate = button(updateButtonClass, kCheckUpdateId, kTextCheckUpdate);
-    built.firmware = button(updateButtonClass, kFirmwareId, kTextFirmware);
+    built.resetKeys = button(L"MButton", kResetKeysId, ConfigPage::kTextResetKeys);
+    built.factoryReset = button(L"MButton", kFactoryResetId, ConfigPage::kTextFactoryReset);
+    built.checkUpdate = button(updateButtonClass, kCheckUpdateId, ConfigPage::kTextCheckUpdate);
+    built.firmware = button(updateButtonClass, kFirmwareId, ConfigPage::kTextFirmware);
     return built;
 }
 
@@ -294,7 +288,7 @@ LRESULT KeyboardDlg::OnCheckUpdateClicked()
 {
     if (m_updateButton && m_updateButton->GetUpgradeStatus() != 0)
         return 1;
-    AskUser(kTextUpToDate, kTextCheckUpdate, kAskOk);
+    AskUser(kTextUpToDate, ConfigPage::kTextCheckUpdate, kAskOk);
     return 1;
 }
 

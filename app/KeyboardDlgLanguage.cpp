@@ -7,6 +7,7 @@
 
 #include "CCheckButton.h"
 #include "CImageButton.h"
+#include "CloseWindowTipDlg.h"
 #include "DListBox.h"
 #include "DeviceDataDB.h"
 #include "KeyFuncControl.h"
@@ -16,7 +17,6 @@
 #include "MText.h"
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
-#include "ProductRegistry.h"
 #include "CDeviceCtrl.h"
 
 namespace {
@@ -112,21 +112,10 @@ constexpr UINT kMouseLightListId = 555;
 
 constexpr int kTextDeviceConnected = 60;
 constexpr int kTextNoDevice = 61;
-constexpr int kTextCloseToTray = 171;
-constexpr int kTextCloseExits = 172;
 constexpr int kTextMinimize = 3;
 constexpr int kTextWebsite = 5;
 constexpr int kTextProfileWord = 65;
 constexpr int kTextMacroWord = 331;
-constexpr int kExitModeEnd = 2;
-
-// The settings pages' texts.
-constexpr int kTextLanguage = 150;
-constexpr int kTextAutostart = 151;
-constexpr int kTextResetKeys = 152;
-constexpr int kTextFactoryReset = 153;
-constexpr int kTextCheckUpdate = 156;
-constexpr int kTextFirmware = 157;
 
 // The first keyboard type whose light list hides the modes with a flag
 // word above kPlainLightModeFlags.
@@ -213,8 +202,7 @@ void RenameDefaultMacros(DListBox* list)
 void KeyboardDlg::RefreshFrameTexts(MTabCtrl* tabs)
 {
     if (m_closeButton)
-        m_closeButton->SetTooltip(
-            Text(GetRegistryInt(L"exit_mode") == kExitModeEnd ? kTextCloseExits : kTextCloseToTray));
+        m_closeButton->SetTooltip(Text(CloseWindowTipDlg::CloseButtonTextId()));
     if (m_minimizeButton)
         m_minimizeButton->SetTooltip(Text(kTextMinimize));
     if (m_websiteButton)
@@ -250,12 +238,12 @@ void KeyboardDlg::RefreshPageTitle(int itemId, std::initializer_list<int> pageId
 
 void KeyboardDlg::RefreshConfigPageTexts(ConfigPage& page)
 {
-    SetTitle(page.languageLabel, Text(kTextLanguage));
-    SetTitle(page.autostart, Text(kTextAutostart));
-    SetTitle(page.resetKeys, Text(kTextResetKeys));
-    SetTitle(page.factoryReset, Text(kTextFactoryReset));
-    SetTitle(page.checkUpdate, Text(kTextCheckUpdate));
-    SetTitle(page.firmware, Text(kTextFirmware));
+    SetTitle(page.languageLabel, Text(ConfigPage::kTextLanguage));
+    SetTitle(page.autostart, Text(ConfigPage::kTextAutostart));
+    SetTitle(page.resetKeys, Text(ConfigPage::kTextResetKeys));
+    SetTitle(page.factoryReset, Text(ConfigPage::kTextFactoryReset));
+    SetTitle(page.checkUpdate, Text(ConfigPage::kTextCheckUpdate));
+    SetTitle(page.firmware, Text(ConfigPage::kTextFirmware));
 }
 
 void KeyboardDlg::RefillLightList(UINT listId, bool onlyPlainModes)

@@ -17,15 +17,10 @@ constexpr UINT kTrayExitCommand = 100;
 constexpr int kTextCloseSettings = 10;
 constexpr int kTextExit = 11;
 
-// The close button's tooltips for the two modes.
-constexpr int kTextCloseToTray = 171;
-constexpr int kTextCloseExits = 172;
-
 // "exit_mode": 0 not chosen, 1 hide to the tray, 2 (or any other) exit.
 constexpr wchar_t kExitModeValue[] = L"exit_mode";
 constexpr int kExitModeAsk = 0;
 constexpr int kExitModeHide = 1;
-constexpr int kExitModeEnd = 2;
 
 } // namespace
 
@@ -62,8 +57,7 @@ void KeyboardDlg::AskCloseBehaviour()
     CloseWindowTipDlg dialog;
     dialog.DoModal(m_hWnd);
     if (m_closeButton)
-        m_closeButton->SetTooltip(GetLanguageText(
-            GetRegistryInt(kExitModeValue) == kExitModeEnd ? kTextCloseExits : kTextCloseToTray, kDialogSection));
+        m_closeButton->SetTooltip(GetLanguageText(CloseWindowTipDlg::CloseButtonTextId(), kDialogSection));
 }
 
 LRESULT KeyboardDlg::OnCloseButton()
