@@ -4,10 +4,10 @@
 # version starts the firmware update program of its layout from the firmware
 # folder, with its quoted path as the command line, and the program ends.
 # The update program is the tests' stand-in, which records its command line.
-#   firmware_test.sh <program folder> <e2e_send_message.exe> <shots folder> <start_recorder.exe>
+#   firmware_test.sh <program folder> <e2e_send_message.exe> <shots folder> <e2e_watch_window.exe> <start_recorder.exe>
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
-recorder="$4"
+recorder="$5"
 
 tab_strip=(1 60 60 305)
 # Every model's update program is the stand-in.
