@@ -4,7 +4,7 @@
 # keeps the tray icon, a left click on the icon shows the window again; the
 # tray menu's first item asks again, its second ends the program; with
 # "exit" the close button ends the program. After each end the icon is gone.
-#   close_test.sh <program folder> <e2e_send_message.exe> <shots folder> <start_recorder.exe>
+#   close_test.sh <program folder> <e2e_send_message.exe> <shots folder> <e2e_watch_window.exe> <start_recorder.exe>
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
 

@@ -5,7 +5,7 @@
 # factory reset, once confirmed, sends the mouse's reset command, empties the
 # settings database but its macros, asks the close behaviour again and goes
 # back to the Windows language; cancelled, it changes nothing.
-#   settings_test.sh <program folder> <e2e_send_message.exe> <shots folder> <start_recorder.exe>
+#   settings_test.sh <program folder> <e2e_send_message.exe> <shots folder> <e2e_watch_window.exe> <start_recorder.exe>
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
 
