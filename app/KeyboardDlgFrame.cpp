@@ -205,6 +205,10 @@ void KeyboardDlg::InitUI(CRect client)
         StyleText(m_homeInfo2, kInfoColour, 18, false, 1);
     }
 
+    // The page builders, in their order.
+    BuildMacroPage();
+    BuildMouseKeyPage();
+
     UISize(client);
 }
 

@@ -139,8 +139,22 @@ void KeyboardDlg::RunJob(int code)
     case kJobSelectDevice:
         OnDeviceTypeChanged();
         break;
+    case kJobReloadPages:
+        LoadMacroList();
+        if (IsMouseType(m_deviceType))
+            LoadMouseProfiles();
+        break;
     case kJobSendKeyTable:
         SendKeyTable();
+        break;
+    case kJobApplyMouseProfile:
+        ApplyProfileToDevice();
+        break;
+    case kJobSendMouseKey:
+        SendKeyAssignment();
+        break;
+    case kJobSendMouseKeys:
+        SendAllKeyAssignments();
         break;
     case kJobPlayMacro: {
         int macroId = 0;
