@@ -71,6 +71,7 @@ enum : UINT {
     kMsgTrayNotify = 1690,
     kMsgMacroMenu = 1827,           // the macro list's context menu, lParam the command
     kMsgRecordingLimit = 1828,      // a recording reached its step limit: show the notice
+    kMsgOpenRename = 1829,          // open the in-place rename of list lParam (88 or 512)
     kMsgExitRequest = 1691,         // only from the program itself
     kMsgApplyKeyboardTexts = 2022,  // only from the program itself
 };
@@ -240,6 +241,10 @@ public:
     LRESULT OnCopyMacro();
     LRESULT OnPasteMacro();
     LRESULT OnRenameMacro();
+    // The rename editor of a list opens once the click that asked for it is
+    // over: the click's own focus change would close it at once.
+    void RequestListRename(UINT listId);
+    void OpenListRename(UINT listId);
     // Stores the play count (1 to 99), the delay option and the loop option.
     LRESULT OnMacroPlayOptionChanged();
     LRESULT OnMoveRecordUp();

@@ -253,6 +253,11 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATEAPP:
         OnWindowActivation(wParam != 0);
         break;
+    case kMsgOpenRename:
+        if (!IsOwnMessage(wParam))
+            return 0;
+        OpenListRename(static_cast<UINT>(lParam));
+        return 0;
     case kMsgRecordingLimit:
         if (!IsOwnMessage(wParam))
             return 0;

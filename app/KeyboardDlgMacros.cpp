@@ -20,6 +20,7 @@
 #include "MTabLayout.h"
 #include "MText.h"
 #include "MenuWnd.h"
+#include "OwnMessage.h"
 #include "PageBuilder.h"
 
 namespace {
@@ -374,8 +375,7 @@ LRESULT KeyboardDlg::OnMacroMenuCommand(LPARAM command)
     case kCommandCopy:
         return OnCopyMacro();
     case kCommandRename:
-        if (m_macroList)
-            m_macroList->ShowEdit();
+        RequestListRename(88);
         return 1;
     case kCommandPaste:
         return OnPasteMacro();
@@ -462,12 +462,26 @@ LRESULT KeyboardDlg::OnPasteMacro()
 
 LRESULT KeyboardDlg::OnRenameMacro()
 {
-    if (!m_macroList)
-        return 1;
-    m_macroList->ShowEdit();
-    m_macroList->UpdateControl(TRUE, FALSE);
-    SetFocusControl(m_macroList);
+    RequestListRename(88);
     return 1;
+}
+
+void KeyboardDlg::RequestListRename(UINT listId)
+{
+    PostOwnMessage(m_hWnd, kMsgOpenRename, static_cast<LPARAM>(listId));
+}
+
+void KeyboardDlg::OpenListRename(UINT listId)
+{
+    DListBox* list = listId == 88 ? m_macroList : listId == 512 ? m_mouseProfileList : nullptr;
+    if (!list)
+        return;
+    // The mouse profile list renames only when asked to.
+    if (list == m_mouseProfileList)
+        list->EnableShowEdit(1);
+    list->ShowEdit();
+    list->UpdateControl(TRUE, FALSE);
+    SetFocusControl(list);
 }
 
 LRESULT KeyboardDlg::OnMacroPlayOptionChanged()

@@ -137,13 +137,7 @@ LRESULT KeyboardDlg::OnDeleteMouseProfile()
 
 LRESULT KeyboardDlg::OnRenameMouseProfile()
 {
-    if (!m_mouseProfileList)
-        return 1;
-    // In-place editing is open only for this rename.
-    m_mouseProfileList->EnableShowEdit(1);
-    m_mouseProfileList->ShowEdit();
-    m_mouseProfileList->UpdateControl(TRUE, FALSE);
-    SetFocusControl(m_mouseProfileList);
+    RequestListRename(512);
     return 1;
 }
 

@@ -80,9 +80,12 @@ MEdit* PageBuilder::Edit(UINT id, const wchar_t* title, DWORD colour)
 {
     if (!m_page)
         return nullptr;
-    auto* edit = static_cast<MEdit*>(m_page->CreateControl(L"MEdit", id, CRect(), title, TRUE, TRUE));
-    if (edit)
-        edit->SetImage(L"img_edit.png", 4);
+    // The edit takes its creation title as its tip.
+    auto* edit = static_cast<MEdit*>(m_page->CreateControl(L"MEdit", id, CRect(), nullptr, TRUE, TRUE));
+    if (!edit)
+        return edit;
+    edit->SetImage(L"img_edit.png", 4);
+    edit->SetTitle(title);
     Colour(edit, colour);
     return edit;
 }
