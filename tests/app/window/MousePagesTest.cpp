@@ -26,23 +26,6 @@
 
 namespace {
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    return WaitFor([&] {
-        Pump();
-        return done();
-    }, timeoutMs);
-}
-
 // Presses the OK button of the program's message box once it shows, from
 // another thread while the box's loop runs; whether one showed.
 class MessageBoxPresser
