@@ -88,6 +88,7 @@ KeyboardDlg::KeyboardDlg()
       m_selectedAreaButton(586),
       m_dataFolder(GetUserDataFolder()),
       m_copiedMacroId(0),
+      m_macroMenuOpen(false),
       m_recordDelayType(1),
       m_recordFixedDelay(10),
       m_lastStepTime(0),

@@ -392,6 +392,7 @@ public:
     static constexpr int kCaptureMacroKeyEdit = 2;
     static constexpr int kCaptureMouseKeyEdit = 10;
     int m_copiedMacroId;             // the macro that paste copies; 0 none
+    bool m_macroMenuOpen;            // the macro list's menu is shown
     std::unique_ptr<KeyboardHookDispatcher> m_keyHook;  // while a capture runs
     int m_recordDelayType;           // 1 measured, 2 none, 3 fixed
     int m_recordFixedDelay;          // ms, for delay type 3

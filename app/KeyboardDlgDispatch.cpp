@@ -253,6 +253,8 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATEAPP:
         OnWindowActivation(wParam != 0);
         break;
+    case kMsgMacroMenu:
+        return m_macroMenuOpen ? OnMacroMenuCommand(lParam) : 0;
     case kMsgOpenRename:
         if (!IsOwnMessage(wParam))
             return 0;

@@ -337,12 +337,14 @@ LRESULT KeyboardDlg::OnMacroListNotify(UINT code)
             GetCursorPos(&cursor);
             menu->Create(m_hWnd, CPoint(cursor.x, cursor.y), kMsgMacroMenu, CString(), 30, 200, BACKMODE_FRAME);
             menu->AddMenu(Text(kTextPaste), static_cast<UINT>(kCommandPaste), CString(), 0, -1);
+            // Its choice is taken only while it is open, so no other program
+            // can send the list's commands.
+            m_macroMenuOpen = true;
             menu->ShowModal(SW_SHOW);
-            // The menu posted its choice before it closed; only that post is
-            // taken, so no other program can send the list's commands.
             MSG choice;
             if (PeekMessageW(&choice, m_hWnd, kMsgMacroMenu, kMsgMacroMenu, PM_REMOVE))
                 OnMacroMenuCommand(choice.lParam);
+            m_macroMenuOpen = false;
         }
         return 1;
     case kCodeRenamed: {

@@ -121,6 +121,25 @@ wait_db "SELECT group_concat(record_index || ':' || delay_time, ',') FROM t_macr
 shot steps-edited >/dev/null
 ok "steps are moved, deleted and given a new delay in the list, and saved"
 
+# ---- copied, and pasted from the list's menu ----
+menu_shown() { xdotool search --onlyvisible --name '^Menu Window$' >/dev/null 2>&1; }
+click $(macro_row 0)
+click 645 213    # copy
+sleep 0.3
+read -r -a origin <<<"$(window_origin)"
+xdotool mousemove $((origin[0] + 200)) $((origin[1] + 400)) sleep 0.1 click 3
+wait_until 10 menu_shown || fail "the macro list's menu did not open"
+shot paste-menu >/dev/null
+menu="$(xdotool search --onlyvisible --name '^Menu Window$' | head -1)"
+read -r mx my < <(xdotool getwindowgeometry "$menu" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+xdotool mousemove $((mx + 60)) $((my + 23)) sleep 0.1 click 1
+wait_db "SELECT group_concat(name, ',') FROM t_macro_data" "Copy keys,Macro 2,Copy keys - 1" "the pasted macro"
+copy="$(query "SELECT macro_id FROM t_macro_data WHERE name = 'Copy keys - 1'")"
+[ "$(steps_of "$copy")" = "$(steps_of "$id")" ] || fail "the pasted macro's steps differ"
+[ "$(query "SELECT play_times || ':' || loop_type || ':' || delay_type FROM t_macro_data WHERE macro_id = $copy")" = "3:16:3" ] ||
+    fail "the pasted macro's options differ"
+ok "a copied macro is pasted from the list's menu with its options and steps"
+
 # ---- the 60th step ends a recording with the notice ----
 click $(macro_row 1)
 other="$(query "SELECT macro_id FROM t_macro_data WHERE name = 'Macro 2'")"

@@ -170,6 +170,7 @@ wait_until 10 db_is 'SELECT count(*) FROM t_profile_data' 3 || fail "the profile
 [ "$(query 'SELECT profile FROM t_profile_data WHERE status = 1')" = 2 ] ||
     fail "after deleting the first profile the current one is $(query 'SELECT profile FROM t_profile_data WHERE status = 1')"
 ok "deleting the first profile makes the new first one current"
+wait_quiet 1
 shot profiles-after-delete >/dev/null
 
 if grep -E ' (feature|output) ' "$E2E_DIR/traffic.log" | grep -v 'window=off'; then

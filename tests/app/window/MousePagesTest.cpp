@@ -606,4 +606,16 @@ TEST_F(MousePagesTest, APastedMacroIsACopyWithANumberedName)
     DeleteRows(rows);
 }
 
+TEST_F(MousePagesTest, TheMacroMenusCommandsComeOnlyFromItsOpenMenu)
+{
+    const int id = MakeMacro(2);
+    dlg.LoadMacroList();
+    ASSERT_EQ(dlg.m_macroList->GetCurData(), id);
+    // Delete (605) as another program could send it.
+    SendMessageW(dlg.GetSafeHwnd(), kMsgMacroMenu, 0, 605);
+    MacroRow macro;
+    EXPECT_TRUE(GetDeviceDataDB()->GetMacro(id, macro));
+    EXPECT_EQ(dlg.m_macroList->GetItemCount(), 1);
+}
+
 } // namespace
