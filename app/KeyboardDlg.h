@@ -45,6 +45,7 @@
 #include "MImageList.h"
 #include "RemapTable.h"
 
+class DListBox;
 class KeyboardCtrl;
 class KeyboardHookDispatcher;
 struct RawInputKey;
@@ -245,6 +246,9 @@ public:
     // over: the click's own focus change would close it at once.
     void RequestListRename(UINT listId);
     void OpenListRename(UINT listId);
+    // An empty name typed into a list's rename: the warning, and the stored
+    // name shown again. Names are never stored empty.
+    void RefuseEmptyName(DListBox* list, int index, const CString& stored);
     // Stores the play count (1 to 99), the delay option and the loop option.
     LRESULT OnMacroPlayOptionChanged();
     LRESULT OnMoveRecordUp();

@@ -165,6 +165,8 @@ void KeyboardDlg::BuildMacroPage()
     Check(m_loopRadios[0]);
     m_fixedDelayEdit = page.Edit(112, L"10", kE6);
     StyleEdit(m_fixedDelayEdit, 5, true);
+    // Only the fixed-delay choice, not the measured one checked, uses it.
+    EnableControl(m_fixedDelayEdit, false);
     m_fixedDelayUnit = page.Text(113, Text(320), kE6);
     m_recordButton = page.Button(114, L"btn_apply.png", Text(321), PageBuilder::kClassColour);
     m_stopRecordButton = page.Button(115, L"btn_apply.png", Text(322), PageBuilder::kClassColour);
@@ -353,10 +355,9 @@ LRESULT KeyboardDlg::OnMacroListNotify(UINT code)
         const int macroId = static_cast<int>(m_macroList->GetItemData(selected));
         const CString name = m_macroList->GetItemText(selected);
         if (name.IsEmpty()) {
-            MessageBoxW(m_hWnd, Text(kTextEmptyName), Text(kTextEmptyNameCaption), MB_OK);
             MacroRow macro;
-            if (GetDeviceDataDB()->GetMacro(macroId, macro))
-                m_macroList->ModifyItemString(selected, MacroDisplayName(macro.name));
+            GetDeviceDataDB()->GetMacro(macroId, macro);
+            RefuseEmptyName(m_macroList, selected, MacroDisplayName(macro.name));
             return 0;
         }
         GetDeviceDataDB()->RenameMacro(macroId, name);
@@ -466,6 +467,13 @@ LRESULT KeyboardDlg::OnRenameMacro()
 {
     RequestListRename(88);
     return 1;
+}
+
+void KeyboardDlg::RefuseEmptyName(DListBox* list, int index, const CString& stored)
+{
+    MessageBoxW(m_hWnd, Text(kTextEmptyName), Text(kTextEmptyNameCaption), MB_OK);
+    if (!stored.IsEmpty())
+        list->ModifyItemString(index, stored);
 }
 
 void KeyboardDlg::RequestListRename(UINT listId)

@@ -17,8 +17,6 @@ namespace {
 constexpr UINT kCodeReleased = 2;
 constexpr UINT kCodeRenamed = 29;
 constexpr int kTextProfilePrefix = 65;
-constexpr int kTextEmptyName = 153;
-constexpr int kTextEmptyNameCaption = 52;
 constexpr int kFirstRunProfiles = 3;
 
 constexpr wchar_t kEnglishProfilePrefix[] = L"Profile";
@@ -158,10 +156,9 @@ LRESULT KeyboardDlg::OnMouseProfileSelected(UINT code)
         const CString name = m_mouseProfileList->GetItemText(selected);
         DeviceDataDB* db = GetDeviceDataDB();
         if (name.IsEmpty()) {
-            MessageBoxW(m_hWnd, Text(kTextEmptyName), Text(kTextEmptyNameCaption), MB_OK);
             CString stored;
-            if (db->GetProfileName(id, stored))
-                m_mouseProfileList->ModifyItemString(selected, ProfileDisplayName(stored));
+            db->GetProfileName(id, stored);
+            RefuseEmptyName(m_mouseProfileList, selected, ProfileDisplayName(stored));
             return 0;
         }
         db->RenameProfile(id, name);

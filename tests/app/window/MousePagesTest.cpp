@@ -136,6 +136,7 @@ TEST_F(MousePagesTest, ThePagesStandWhereTheirLayoutsPutThem)
     EXPECT_FALSE(dlg.m_stopRecordButton->IsVisible());
     EXPECT_EQ(dlg.m_playCountEdit->GetTitle(), CString(L"1"));
     EXPECT_EQ(dlg.m_fixedDelayEdit->GetTitle(), CString(L"10"));
+    EXPECT_FALSE(dlg.m_fixedDelayEdit->IsEnabled());
     EXPECT_TRUE(dlg.m_delayRadios[0]->GetCheck());
     EXPECT_TRUE(dlg.m_loopRadios[0]->GetCheck());
     EXPECT_EQ(dlg.m_loopRadios[2]->GetRect(), CRect(350, 520, 550, 550));
