@@ -537,6 +537,26 @@ TEST_F(RecordingTest, LeavingTheFrontEndsEveryCapture)
     EXPECT_EQ(dlg.m_keyHook, nullptr);
 }
 
+TEST_F(RecordingTest, TheMacroKeyEditCapturesRawInputOnlyWhileItHasTheFocus)
+{
+    dlg.OnMacroKeyEditFocus(30);
+    EXPECT_EQ(dlg.m_captureMode, 2);
+    EXPECT_TRUE(dlg.m_rawCapture);
+    dlg.OnMacroKeyEditFocus(29);
+    EXPECT_EQ(dlg.m_captureMode, 0);
+    EXPECT_FALSE(dlg.m_rawCapture);
+
+    // A recording takes the capture over and keeps it from raw input, so a
+    // key is never recorded twice.
+    dlg.OnMacroKeyEditFocus(30);
+    dlg.OnStartRecording();
+    EXPECT_EQ(dlg.m_captureMode, 1);
+    EXPECT_FALSE(dlg.m_rawCapture);
+    dlg.OnMacroKeyEditFocus(30);
+    EXPECT_FALSE(dlg.m_rawCapture);
+    dlg.OnStopRecording();
+}
+
 // ---- macro page ----
 
 TEST_F(MousePagesTest, PlayOptionsAreStoredWithinTheirRange)
