@@ -7,6 +7,14 @@
 class CArea;
 class CDeviceCtrl;
 class CImageButton;
+class CRadioButton;
+class CRecordList;
+class DListBox;
+class MButton;
+class MComboBox;
+class MEdit;
+class MouseCtrl;
+class MouseKeyCtrl;
 class MPicture;
 class MTabCtrl;
 class MTabLayout;
@@ -52,4 +60,54 @@ struct KeyboardDef
     CDeviceCtrl* m_deviceList = nullptr;  // 54
     MText* m_homeInfo1 = nullptr;         // 56: the software version
     MText* m_homeInfo2 = nullptr;         // 55: the copyright text
+
+    // ---- the macro page (both tab sets) ----
+    CArea* m_macroListPanel = nullptr;        // 86
+    MText* m_macroListTitle = nullptr;        // 87
+    DListBox* m_macroList = nullptr;          // 88: item data = macro id
+    MText* m_macroInsertTitle = nullptr;      // 89: the step entry, never placed
+    MComboBox* m_macroInsertPlace = nullptr;  // 90
+    CRadioButton* m_macroEventRadios[3] = {}; // 91 key, 92 mouse, 93 delay
+    MEdit* m_macroKeyEdit = nullptr;          // 94
+    MComboBox* m_macroMouseCombo = nullptr;   // 96
+    MEdit* m_macroNumberEdit = nullptr;       // 95
+    MButton* m_macroInsertButton = nullptr;   // 97
+    MButton* m_macroAddButton = nullptr;      // 98
+    MButton* m_macroDeleteButton = nullptr;   // 99
+    MButton* m_macroCopyButton = nullptr;     // 100, never placed
+    MButton* m_macroImportButton = nullptr;   // 101
+    MButton* m_macroExportButton = nullptr;   // 102
+    MButton* m_macroRenameButton = nullptr;   // 103
+    MText* m_playCountTitle = nullptr;        // 105
+    MEdit* m_playCountEdit = nullptr;         // 104
+    CRadioButton* m_delayRadios[3] = {};      // 106 measured, 107 none, 108 fixed
+    CRadioButton* m_loopRadios[3] = {};       // 109, 110, 111: loop types 0, 16, 32
+    MEdit* m_fixedDelayEdit = nullptr;        // 112
+    MText* m_fixedDelayUnit = nullptr;        // 113
+    MButton* m_recordButton = nullptr;        // 114
+    MButton* m_stopRecordButton = nullptr;    // 115, shown instead of 114 while recording
+    MText* m_stepsTitle = nullptr;            // 117
+    CImageButton* m_stepDelayButton = nullptr;  // 118, never placed
+    CImageButton* m_stepUpButton = nullptr;     // 119
+    CImageButton* m_stepDownButton = nullptr;   // 120
+    CImageButton* m_stepDeleteButton = nullptr; // 121
+    CArea* m_stepsPanel = nullptr;            // 116
+    CArea* m_stepsHeader = nullptr;           // 122
+    MText* m_stepsColumns[3] = {};            // 123, 124, 125
+    CRecordList* m_stepList = nullptr;        // 126
+    MButton* m_saveStepsButton = nullptr;     // 127
+
+    // ---- the mouse key page ----
+    CImageButton* m_mouseProfileButtons[5] = {};  // 506 add, 507 delete, 508 rename, 509 import, 510 export
+    CArea* m_mouseProfilePanel = nullptr;     // 511
+    DListBox* m_mouseProfileList = nullptr;   // 512: item data = profile id
+    CArea* m_mouseKeyPanel = nullptr;         // 514
+    MText* m_mouseKeyTitle = nullptr;         // 515
+    MouseKeyCtrl* m_mouseKeyList = nullptr;   // 516
+    MouseCtrl* m_mousePicture = nullptr;      // 517
+    MText* m_mouseFunctionTitle = nullptr;    // 518
+    MComboBox* m_mouseFunctionType = nullptr; // 519: item data = function type
+    MComboBox* m_mouseFunctionValue = nullptr;  // 520
+    MEdit* m_mouseKeyEdit = nullptr;          // 521, shown instead of 520 for keys
+    MButton* m_mouseKeyApply = nullptr;       // 522
 };

@@ -8,6 +8,7 @@
 #include "AppFolders.h"
 #include "DListBox.h"
 #include "DeviceDataDB.h"
+#include "KeyboardHook.h"
 #include "LightLayerDB.h"
 #include "MRender.h"
 #include "Manager.h"
@@ -83,6 +84,13 @@ KeyboardDlg::KeyboardDlg()
       m_screenHeight(GetSystemMetrics(SM_CYSCREEN)),
       m_selectedAreaButton(586),
       m_dataFolder(GetUserDataFolder()),
+      m_copiedMacroId(0),
+      m_macroMenuOpen(false),
+      m_recordDelayType(1),
+      m_recordFixedDelay(10),
+      m_lastStepTime(0),
+      m_recordedSteps(0),
+      m_rawCapture(false),
       m_deviceNotification(nullptr),
       m_pendingTrayIcon(nullptr)
 {

@@ -30,6 +30,7 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <vector>
@@ -47,9 +48,12 @@
 #include "RemapTable.h"
 
 class CCheckButton;
+class DListBox;
 class KeyboardCtrl;
+class KeyboardHookDispatcher;
 class MComboBox;
 class MControlFont;
+struct RawInputKey;
 class UpgradeButton;
 class VendorReportListener;
 class WaitDlg;
@@ -64,6 +68,8 @@ enum : int {
     kJobFactoryReset = 10,     // SendFactoryReset
     kJobPlayMacro = 11,        // PlayMacroOnVirtualDevice(m_playMacroId)
     kJobApplyProfile = 12,     // ApplyProfileToDevice
+    kJobSendMouseKey = 13,     // SendKeyAssignment
+    kJobSendMouseKeys = 14,    // SendAllKeyAssignments
     kJobDownloadSetup = 19,    // DownloadSoftwareSetup; nothing queues it
     kJobDownloadFirmwareTool = 20,  // DownloadFirmwareTool; nothing queues it
     kJobRunFirmwareTool = 21,  // start the firmware update program
@@ -73,6 +79,9 @@ enum : int {
 enum : UINT {
     kMsgStoredKeyAction = 1092,     // only from the program itself (OwnMessage.h)
     kMsgTrayNotify = 1690,          // the tray icon's mouse messages
+    kMsgMacroMenu = 1827,           // the macro list's context menu, lParam the command
+    kMsgRecordingLimit = 1828,      // a recording reached its step limit: show the notice
+    kMsgOpenRename = 1829,          // open the in-place rename of list lParam (88 or 512)
     kMsgExitRequest = 1691,         // only from the program itself
     kMsgApplyKeyboardTexts = 2022,  // only from the program itself
 };
@@ -339,6 +348,101 @@ public:
     // with every input released; a job 11 that starts later plays.
     void StopMacroPlayback();
 
+    // ---- macro page (KeyboardDlgMacros.cpp) ----
+    // Macros are shared by every profile and both device families.
+    void BuildMacroPage();
+    void SizeMacroPage(CRect client);
+    // Lists every macro, the first one chosen with its steps (a worker job).
+    void LoadMacroList();
+    // The play options and the steps of a macro into the page.
+    void LoadMacroSteps(int macroId);
+    // The controls that need a chosen macro; the list, add and import stay.
+    void EnableMacroControls(bool on);
+    // A stored macro name as the list shows it: a default name made in the
+    // other language shows the current language's prefix.
+    static CString MacroDisplayName(const CString& stored);
+    LRESULT OnMacroListNotify(UINT code);
+    LRESULT OnMacroMenuCommand(LPARAM command);
+    LRESULT OnAddMacro();
+    // The macro goes with its steps and every button or key that plays it.
+    LRESULT OnDeleteMacro();
+    LRESULT OnCopyMacro();
+    LRESULT OnPasteMacro();
+    LRESULT OnRenameMacro();
+    // The rename editor of a list opens once the click that asked for it is
+    // over: the click's own focus change would close it at once.
+    void RequestListRename(UINT listId);
+    void OpenListRename(UINT listId);
+    // An empty name typed into a list's rename: the warning, and the stored
+    // name shown again. Names are never stored empty.
+    void RefuseEmptyName(DListBox* list, int index, const CString& stored);
+    // Stores the play count (1 to 99), the delay option and the loop option.
+    LRESULT OnMacroPlayOptionChanged();
+    LRESULT OnMoveRecordUp();
+    LRESULT OnMoveRecordDown();
+    LRESULT OnDeleteRecord();
+    // Replaces the chosen macro's steps by the step list.
+    LRESULT SaveMacroRecords();
+    LRESULT ShowMacroKeyInput();
+    LRESULT ShowMacroMouseInput();
+    LRESULT ShowMacroTextInput();
+
+    // ---- macro recording and key capture (KeyboardDlgRecording.cpp) ----
+    // While a recording runs the keyboard hook swallows every key and turns
+    // each press and release into a step of the chosen macro.
+    LRESULT OnStartRecording();
+    LRESULT OnStopRecording();
+    void AddRecordedInput(const RawInputKey& key);
+    // WM_INPUT: decoded only while a key edit captures raw input.
+    void OnRawInput(LPARAM handle);
+    LRESULT OnMacroKeyEditFocus(UINT code);
+    // The milliseconds since the previous step (0 for the first), 32767 when
+    // that does not fit 0 to 32767.
+    int TakeStepDelay();
+    void EnableRecordingControls(bool on);
+    // A capture needs the window in front: leaving it ends the recording and
+    // the key edit's capture.
+    void OnWindowActivation(bool active);
+    // Ends the capture of a key edit (hook or raw input); a recording stays.
+    void EndKeyEditCapture();
+    // The notice of a recording that reached its step limit.
+    void ShowRecordingLimit();
+    bool IsRecording() const { return m_captureMode == kCaptureRecording; }
+
+    // ---- mouse key page (KeyboardDlgMouseKeys.cpp) ----
+    void BuildMouseKeyPage();
+    void SizeMouseKeyPage(CRect client);
+    // Every button's function text for a profile: the stored binding's or
+    // the layout's default; the left button chosen.
+    void ShowMouseKeyAssignments(int profile);
+    void ShowSelectedMouseKeyFunction();
+    LRESULT OnMouseKeyCtrlSelect();
+    LRESULT OnMouseCtrlSelect();
+    LRESULT OnMouseFunctionTypeChanged();
+    LRESULT OnMouseKeyEditFocus(UINT code);
+    // Stores the chosen function of the chosen button and queues job 13; the
+    // last button with the left click keeps it.
+    LRESULT OnApplyMouseKeyFunction();
+    CString MakeMouseKeyDescription(const KeyMacroRow& row);
+    int CountLeftButtonKeys();
+    // Jobs 13 and 14: the chosen button's binding, or the five buttons reset
+    // and then every binding of the profile.
+    void SendKeyAssignment();
+    void SendAllKeyAssignments();
+    // A macro (type 3) or a shortcut (type 7) to a button as its four
+    // macro-data frames.
+    void WriteMacroData(int key, int type, int value);
+
+    // ---- mouse profiles (KeyboardDlgMouseProfiles.cpp) ----
+    // Lists the profiles (making the first-run three with their settings on
+    // an empty table) and shows the current one's buttons (a worker job).
+    void LoadMouseProfiles();
+    static CString ProfileDisplayName(const CString& stored);
+    LRESULT OnAddMouseProfile();
+    LRESULT OnDeleteMouseProfile();
+    LRESULT OnRenameMouseProfile();
+    LRESULT OnMouseProfileSelected(UINT code);
+
     // ---- software key remap ----
     // Releases the virtual device's inputs, registers OnFilterKeyEvent with
     // the key monitor and opens the filter driver. Returns 1.
@@ -418,6 +522,18 @@ public:
     ConfigPage m_mouseConfig;
     UpgradeButton* m_updateButton = nullptr;  // 134 of the keyboard page
     UINT m_taskbarCreatedMessage = 0;  // the shell's "TaskbarCreated": the tray icon again
+    // Macro page and recording.
+    static constexpr int kCaptureRecording = 1;
+    static constexpr int kCaptureMacroKeyEdit = 2;
+    static constexpr int kCaptureMouseKeyEdit = 10;
+    int m_copiedMacroId;             // the macro that paste copies; 0 none
+    bool m_macroMenuOpen;            // the macro list's menu is shown
+    std::unique_ptr<KeyboardHookDispatcher> m_keyHook;  // while a capture runs
+    int m_recordDelayType;           // 1 measured, 2 none, 3 fixed
+    int m_recordFixedDelay;          // ms, for delay type 3
+    ULONGLONG m_lastStepTime;        // ms of the previous step; 0 before the first
+    int m_recordedSteps;
+    bool m_rawCapture;               // raw keyboard input is decoded
 
 private:
     // The type's pages: a keyboard for types up to 600, a mouse above.

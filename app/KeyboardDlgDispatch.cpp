@@ -7,6 +7,7 @@
 
 #include <shellapi.h>
 
+#include "CRecordList.h"
 #include "KeyCodes.h"
 #include "KeyboardHook.h"
 #include "MControlFont.h"
@@ -18,6 +19,7 @@ namespace {
 // Notification codes.
 constexpr UINT kCodePressed = 1;
 constexpr UINT kCodeClicked = 2;
+constexpr UINT kCodeEditEnded = 29;
 
 // Control ids of the frame.
 constexpr UINT kKeyboardTabsId = 47;
@@ -33,8 +35,6 @@ constexpr UINT kFixedDelayEditId = 112;
 constexpr UINT kFirstAreaButtonId = 586;
 constexpr UINT kLastAreaButtonId = 591;
 
-// Capture modes of the keyboard hook.
-constexpr int kCaptureMouseKeyEdit = 10;
 constexpr UINT kMouseKeyEditId = 521;
 
 // Keys whose names are the program's own rather than the layout's.
@@ -119,6 +119,30 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LR
             return false;
         result = OnDeviceListSelect();
         return true;
+    // ---- macro page, mouse key page ----
+    case 88:
+        result = OnMacroListNotify(code);
+        return true;
+    case 94:
+        result = OnMacroKeyEditFocus(code);
+        return true;
+    case 104:
+        if (code != kCodeEditEnded)
+            return false;
+        OnMacroPlayOptionChanged();
+        result = 1;
+        return true;
+    case 126:
+        if (code != kCodeEditEnded)
+            return false;
+        result = m_stepList && m_stepList->GetCurSel() >= 0 ? SaveMacroRecords() : 0;
+        return true;
+    case 512:
+        result = OnMouseProfileSelected(code);
+        return true;
+    case 521:
+        result = OnMouseKeyEditFocus(code);
+        return true;
     default:
         return false;
     }
@@ -167,6 +191,53 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
         if (MControl* edit = GetControl(kFixedDelayEditId))
             edit->SetEnabled(ctrlId == 108);
         return 1;
+    // ---- macro page ----
+    case 91:
+        return ShowMacroKeyInput();
+    case 92:
+        return ShowMacroMouseInput();
+    case 93:
+        return ShowMacroTextInput();
+    case 98:
+        return OnAddMacro();
+    case 99:
+        return OnDeleteMacro();
+    case 100:
+        return OnCopyMacro();
+    case 103:
+        return OnRenameMacro();
+    case 109:
+    case 110:
+    case 111:
+        OnMacroPlayOptionChanged();
+        return 1;
+    case 114:
+        return OnStartRecording();
+    case 115:
+        return OnStopRecording();
+    case 119:
+        return OnMoveRecordUp();
+    case 120:
+        return OnMoveRecordDown();
+    case 121:
+        return OnDeleteRecord();
+    case 127:
+        return SaveMacroRecords();
+    // ---- mouse key page ----
+    case 506:
+        return OnAddMouseProfile();
+    case 507:
+        return OnDeleteMouseProfile();
+    case 508:
+        return OnRenameMouseProfile();
+    case 516:
+        return OnMouseKeyCtrlSelect();
+    case 517:
+        return OnMouseCtrlSelect();
+    case 519:
+        return OnMouseFunctionTypeChanged();
+    case 522:
+        return OnApplyMouseKeyFunction();
     default:
         if (ctrlId >= kFirstAreaButtonId && ctrlId <= kLastAreaButtonId) {
             m_selectedAreaButton = static_cast<int>(ctrlId);
@@ -195,6 +266,24 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case kKeyboardHookMessage:
         return OnKeyHookEvent(wParam, lParam);
+    case WM_INPUT:
+        OnRawInput(lParam);
+        break;
+    case WM_ACTIVATEAPP:
+        OnWindowActivation(wParam != 0);
+        break;
+    case kMsgMacroMenu:
+        return m_macroMenuOpen ? OnMacroMenuCommand(lParam) : 0;
+    case kMsgOpenRename:
+        if (!IsOwnMessage(wParam))
+            return 0;
+        OpenListRename(static_cast<UINT>(lParam));
+        return 0;
+    case kMsgRecordingLimit:
+        if (!IsOwnMessage(wParam))
+            return 0;
+        ShowRecordingLimit();
+        return 0;
     case WM_DEVICECHANGE:
         return OnDeviceBroadcast(wParam, lParam);
     case kMsgStoredKeyAction:
@@ -273,7 +362,9 @@ LRESULT KeyboardDlg::OnKeyHookEvent(WPARAM hookMessage, LPARAM record)
         m_heldKeys.erase(key.code);
     }
 
-    if (m_captureMode == kCaptureMouseKeyEdit) {
+    if (m_captureMode == kCaptureRecording) {
+        AddRecordedInput(key);
+    } else if (m_captureMode == kCaptureMouseKeyEdit) {
         m_capturedKeyCode = VirtualKeyToUsage(keyCode);
         m_capturedKeyName = key.name;
         if (auto* edit = dynamic_cast<MControlFont*>(GetControl(kMouseKeyEditId)))

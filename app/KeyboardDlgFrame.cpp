@@ -200,7 +200,9 @@ void KeyboardDlg::InitUI(CRect client)
     }
 
     // The page builders, in their order.
+    BuildMacroPage();
     BuildKeyboardConfigPage();
+    BuildMouseKeyPage();
     BuildMouseConfigPage();
 
     UISize(client);

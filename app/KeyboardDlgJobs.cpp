@@ -144,6 +144,12 @@ void KeyboardDlg::RunJob(int code)
     case kJobSendKeyTable:
         SendKeyTable();
         break;
+    case kJobSendMouseKey:
+        SendKeyAssignment();
+        break;
+    case kJobSendMouseKeys:
+        SendAllKeyAssignments();
+        break;
     case kJobPlayMacro: {
         int macroId = 0;
         {

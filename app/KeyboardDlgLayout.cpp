@@ -64,6 +64,8 @@ void KeyboardDlg::UISize(CRect client)
     Place(m_mousePagePicture, CRect(650, 60, 851, 440));
 
     // The pages, in their order.
+    SizeMacroPage(client);
     SizeKeyboardConfigPage(client);
+    SizeMouseKeyPage(client);
     SizeMouseConfigPage(client);
 }

@@ -27,23 +27,6 @@
 
 namespace {
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    return WaitFor([&] {
-        Pump();
-        return done();
-    }, timeoutMs);
-}
-
 // The main window made as the program makes it, but shown without its modal
 // loop so that the test pumps its messages.
 class MainWindowTest : public ::testing::Test, public MainWindowDevices
