@@ -311,8 +311,8 @@ public:
     LRESULT OnFactoryReset();
     LRESULT OnCheckUpdateClicked();
     LRESULT OnFirmwareClicked();
-    // A question or notice to the user: 1 for OK, 2 for cancel. Type 4
-    // offers OK and cancel, type 0 OK alone.
+    // A question or notice to the user in the program's own box: 1 for OK,
+    // 2 for cancel. Type 4 offers OK and cancel, type 0 OK alone.
     int AskUser(int messageId, int captionId, int type);
 
     // ---- language refresh (KeyboardDlgLanguage.cpp) ----

@@ -10,6 +10,7 @@
 #include "AutostartEntry.h"
 #include "CArea.h"
 #include "CCheckButton.h"
+#include "CUIMessageBox.h"
 #include "DeviceDataDB.h"
 #include "FirmwareProgram.h"
 #include "KeyboardCtrl.h"
@@ -44,9 +45,7 @@ constexpr int kTextFactoryResetQuestion = 167;
 constexpr int kTextFactoryResetTitle = 168;
 constexpr int kTextUpToDate = 175;
 
-// The message box's types and its cancel result.
-constexpr int kAskOkCancel = 4;
-constexpr int kAskOk = 0;
+// The message box's answer to its cancel button.
 constexpr int kAnswerCancel = 2;
 
 constexpr int kChineseLanguage = 2052;
@@ -179,12 +178,8 @@ KeyboardDlg::ConfigPage& KeyboardDlg::ShownConfigPage()
 
 int KeyboardDlg::AskUser(int messageId, int captionId, int type)
 {
-    // The system's message box, whose OK and cancel answer 1 and 2 as the
-    // program's own box does.
-    const int answer = MessageBoxW(m_hWnd, GetLanguageText(messageId, kDialogSection),
-                                   GetLanguageText(captionId, kDialogSection),
-                                   (type == kAskOkCancel ? MB_OKCANCEL : MB_OK) | MB_TASKMODAL);
-    return answer == IDCANCEL ? kAnswerCancel : 1;
+    return ShowMessageBox(m_hWnd, GetLanguageText(messageId, kDialogSection),
+                          GetLanguageText(captionId, kDialogSection), type);
 }
 
 LRESULT KeyboardDlg::OnLanguageSelected()
@@ -226,7 +221,7 @@ LRESULT KeyboardDlg::OnAutostartClicked()
 
 LRESULT KeyboardDlg::OnResetKeys()
 {
-    if (AskUser(kTextResetKeysQuestion, kTextResetKeysTitle, kAskOkCancel) == kAnswerCancel)
+    if (AskUser(kTextResetKeysQuestion, kTextResetKeysTitle, CUIMessageBox::kTypeOkCancel) == kAnswerCancel)
         return 0;
     DeviceDataDB* db = GetDeviceDataDB();
     {
@@ -250,7 +245,7 @@ LRESULT KeyboardDlg::OnResetKeys()
 
 LRESULT KeyboardDlg::OnFactoryReset()
 {
-    if (AskUser(kTextFactoryResetQuestion, kTextFactoryResetTitle, kAskOkCancel) == kAnswerCancel)
+    if (AskUser(kTextFactoryResetQuestion, kTextFactoryResetTitle, CUIMessageBox::kTypeOkCancel) == kAnswerCancel)
         return 0;
     SetRegistryString(L"exit_mode", L"0");
 
@@ -288,7 +283,7 @@ LRESULT KeyboardDlg::OnCheckUpdateClicked()
 {
     if (m_updateButton && m_updateButton->GetUpgradeStatus() != 0)
         return 1;
-    AskUser(kTextUpToDate, ConfigPage::kTextCheckUpdate, kAskOk);
+    AskUser(kTextUpToDate, ConfigPage::kTextCheckUpdate, CUIMessageBox::kTypeOk);
     return 1;
 }
 

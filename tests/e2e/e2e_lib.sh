@@ -134,6 +134,24 @@ sim() {
     echo "$*" >>"$E2E_DIR/control.txt"
 }
 
+# The X id of the program's shown message box (its window is "MessageBox").
+message_box() {
+    xdotool search --onlyvisible --name '^MessageBox$' 2>/dev/null | head -1 | grep .
+}
+
+no_message_box() {
+    ! message_box
+}
+
+# Presses a point of the shown message box (380 x 200): its one button at
+# 190 175, or OK at 120 175 and cancel at 260 175.
+click_message_box() {
+    local box bx by
+    box="$(message_box)" || fail "no message box to press"
+    read -r bx by < <(xdotool getwindowgeometry "$box" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    xdotool mousemove $((bx + $1 + 1)) $((by + $2 + 1)) sleep 0.05 mousemove $((bx + $1)) $((by + $2)) sleep 0.1 click 1
+}
+
 has_log() {
     grep -q -- "$1" "$E2E_DIR/traffic.log"
 }

@@ -19,8 +19,6 @@ db_is() { [ "$(query "$1")" = "$2" ]; }
 wait_db() { wait_until 10 db_is "$1" "$2" || fail "$3: '$(query "$1")', not '$2'"; }
 lines_of() { traffic | grep -c -- "$1" || true; }
 has_count() { [ "$(lines_of "$2")" -ge "$1" ]; }
-box_shown() { xdotool search --onlyvisible --name '^MessageBox$' >/dev/null 2>&1; }
-no_box() { ! box_shown; }
 
 # The step list of macro $1 as "type:value:delay" lines.
 steps_of() { query "SELECT type || ':' || value || ':' || delay_time FROM t_macrorecord WHERE macro_id = $1 ORDER BY record_index"; }
@@ -149,12 +147,10 @@ sleep 0.5
 keys=()
 for _ in $(seq 31); do keys+=(a); done
 xdotool key --delay 30 "${keys[@]}"
-wait_until 10 box_shown || fail "no notice at the 60th step"
+wait_until 10 message_box || fail "no notice at the 60th step"
 shot step-limit >/dev/null
-read -r bx by < <(xdotool getwindowgeometry "$(xdotool search --onlyvisible --name '^MessageBox$' | head -1)" |
-    sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-xdotool mousemove $((bx + 190)) $((by + 175)) sleep 0.1 click 1
-wait_until 10 no_box || fail "the notice stayed"
+click_message_box 190 175
+wait_until 10 no_message_box || fail "the notice stayed"
 wait_db "SELECT count(*) FROM t_macrorecord WHERE macro_id = $other" 60 "the steps of a recording that hit the limit"
 ok "the 60th step ends the recording, keeps the 60 steps and shows the notice"
 

@@ -121,12 +121,10 @@ click $(button_row 0)
 choose_function 1
 before="$(traffic | wc -l)"
 apply
-wait_until 10 xdotool search --onlyvisible --name '^MessageBox$' || fail "no message box for the last left click"
+wait_until 10 message_box || fail "no message box for the last left click"
 shot left-click-kept >/dev/null
-box="$(xdotool search --onlyvisible --name '^MessageBox$' | head -1)"
-read -r bx by < <(xdotool getwindowgeometry "$box" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-xdotool mousemove $((bx + 190)) $((by + 175)) sleep 0.1 click 1
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^MessageBox$'" || fail "the message box stayed"
+click_message_box 190 175
+wait_until 10 no_message_box || fail "the message box stayed"
 sleep 1
 [ "$(traffic | wc -l)" = "$before" ] || fail "something was sent for the refused left click"
 [ "$(query "SELECT count(*) FROM t_mousekey_macro_data WHERE key_code = 208")" = 0 ] || fail "the refused function was stored"

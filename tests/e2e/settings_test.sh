@@ -2,7 +2,7 @@
 # The mouse settings page: the language choice switches the texts of the
 # page, the frame and the tab set and stores LCID; the autostart box writes
 # the Run value with the quoted program path and deletes it again; the
-# factory reset, once confirmed, sends the mouse's reset command, empties the
+# factory reset, once confirmed in the program's message box, sends the mouse's reset command, empties the
 # settings database but its macros, asks the close behaviour again and goes
 # back to the Windows language; cancelled, it changes nothing.
 #   settings_test.sh <program folder> <e2e_send_message.exe> <shots folder> <e2e_watch_window.exe> <start_recorder.exe>
@@ -23,8 +23,6 @@ run_value() {
 no_run_value() { ! wine reg query "$run_key" /v "Ostrel Q770" >/dev/null 2>&1; }
 lcid_is() { [ "$(reg_value LCID)" = "$1" ]; }
 database() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
-question() { xdotool search --onlyvisible --name '^Factory reset$'; }
-no_question() { ! question; }
 rows() { sqlite3 "$(database)" "SELECT count(*) FROM $1"; }
 
 e2e_start LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
@@ -81,10 +79,10 @@ sqlite3 "$(database)" "INSERT INTO t_macro_data(play_times, delay_type, delay_ti
     INSERT INTO t_key_otherdata(macro_desc, param, type) VALUES ('x', '', 9);"
 
 click 195 378
-wait_until 10 question || fail "the factory reset asked nothing"
+wait_until 10 message_box || fail "the factory reset asked nothing"
 shot factory-reset-question >/dev/null
-xdotool key Escape
-wait_until 10 no_question || fail "the question did not close"
+click_message_box 260 175   # cancel
+wait_until 10 no_message_box || fail "the question did not close"
 sleep 1
 [ "$(rows t_profile_data)" = 1 ] && [ "$(rows t_configdata)" = 1 ] || fail "a cancelled reset changed the database"
 has_log '33 04 01' && fail "a cancelled reset sent the reset command"
@@ -95,8 +93,8 @@ ok "a cancelled factory reset changes nothing"
 click 600 600
 sleep 0.5
 click 195 378
-wait_until 10 question || fail "the factory reset asked nothing"
-xdotool key Return
+wait_until 10 message_box || fail "the factory reset asked nothing"
+click_message_box 120 175   # OK
 wait_log '3A6E:6650 feature 61 2B AA 55 CC 33 04 01 00' 15
 wait_quiet 2
 for table in t_profile_data t_configdata t_mousekey_macro_data t_key_otherdata; do
