@@ -63,14 +63,22 @@ void KeyboardDlg::RunPageStep(PageStep step)
         LoadRemapTable();
         break;
     case PageStep::MacroList:
+        LoadMacroList();
+        break;
     case PageStep::MouseProfiles:
+        LoadMouseProfiles();
+        break;
+    case PageStep::ShowMouseKeyAssignments:
+        ShowMouseKeyAssignments(m_profileId);
+        break;
+    case PageStep::SendAllKeyAssignments:
+        SendAllKeyAssignments();
+        break;
     case PageStep::MouseLightPage:
     case PageStep::DpiPage:
     case PageStep::MusicLayer:
     case PageStep::KeyboardProfiles:
     case PageStep::KeyboardLightModes:
-    case PageStep::ShowMouseKeyAssignments:
-    case PageStep::SendAllKeyAssignments:
     case PageStep::SendDpiStage:
     case PageStep::SendReportRate:
     case PageStep::ShowKeyAssignments:

@@ -106,7 +106,11 @@ TEST_F(KeyboardDlgReloadTest, EachFamilyGetsItsResetCommand)
 TEST_F(KeyboardDlgReloadTest, TheProfileApplyPausesBeforeTheReportRate)
 {
     dlg.ApplyProfileToDevice();
-    EXPECT_EQ(SimClockTakeWaits(), (std::vector<unsigned int>{300}));
+    // The key assignments' own pauses come first; the last wait is the one
+    // before the report rate.
+    const std::vector<unsigned int> waits = SimClockTakeWaits();
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(waits.back(), 300u);
 }
 
 } // namespace

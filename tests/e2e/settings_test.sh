@@ -2,9 +2,11 @@
 # The mouse settings page: the language choice switches the texts of the
 # page, the frame and the tab set and stores LCID; the autostart box writes
 # the Run value with the quoted program path and deletes it again; the
-# factory reset, once confirmed in the program's message box, sends the mouse's reset command, empties the
-# settings database but its macros, asks the close behaviour again and goes
-# back to the Windows language; cancelled, it changes nothing.
+# factory reset, once confirmed in the program's message box, sends the
+# mouse's reset command, empties the settings database but its macros (the
+# reloaded pages make the first-run profiles again), asks the close
+# behaviour again and goes back to the Windows language; cancelled, it
+# changes nothing.
 #   settings_test.sh <program folder> <e2e_send_message.exe> <shots folder> <e2e_watch_window.exe> <start_recorder.exe>
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
@@ -24,13 +26,22 @@ no_run_value() { ! wine reg query "$run_key" /v "Ostrel Q770" >/dev/null 2>&1; }
 lcid_is() { [ "$(reg_value LCID)" = "$1" ]; }
 database() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
 rows() { sqlite3 "$(database)" "SELECT count(*) FROM $1"; }
+# The settings page is the one with the factory reset button; a click that a
+# job's disabled window lost is given again.
+open_settings() {
+    for _ in 1 2 3; do
+        click $(tab 4)
+        wait_bright settings-open "${reset_button[@]}" 0.02 >/dev/null && return 0
+    done
+    return 1
+}
 
 e2e_start LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 wait_until 15 lcid_is 1033 || fail "the first start did not store LCID 1033"
 sim attach 3A6E 6650 mouse
 wait_log '3A6E:6650 output 65 00 07 F9'
 wait_quiet 3
-click $(tab 4)
+open_settings || fail "the settings tab shows no settings page"
 english="$(wait_bright settings-mouse-en "${page_texts[@]}" 0.02)" || fail "the settings page shows no texts"
 english_texts="$(region_sum "$english" "${page_texts[@]}")"
 english_title="$(region_sum "$english" "${page_title[@]}")"
@@ -78,13 +89,15 @@ sqlite3 "$(database)" "INSERT INTO t_macro_data(play_times, delay_type, delay_ti
     INSERT INTO t_mousekey_macro_data(profile, fn_layer, key_code) VALUES (1, 0, 208);
     INSERT INTO t_key_otherdata(macro_desc, param, type) VALUES ('x', '', 9);"
 
+profiles="$(rows t_profile_data)" settings="$(rows t_configdata)"
 click 195 378
 wait_until 10 message_box || fail "the factory reset asked nothing"
 shot factory-reset-question >/dev/null
 click_message_box 260 175   # cancel
 wait_until 10 no_message_box || fail "the question did not close"
 sleep 1
-[ "$(rows t_profile_data)" = 1 ] && [ "$(rows t_configdata)" = 1 ] || fail "a cancelled reset changed the database"
+[ "$(rows t_profile_data)" = "$profiles" ] && [ "$(rows t_configdata)" = "$settings" ] ||
+    fail "a cancelled reset changed the database"
 has_log '33 04 01' && fail "a cancelled reset sent the reset command"
 [ "$(reg_value exit_mode)" = 2 ] || fail "a cancelled reset changed exit_mode"
 ok "a cancelled factory reset changes nothing"
@@ -97,11 +110,16 @@ wait_until 10 message_box || fail "the factory reset asked nothing"
 click_message_box 120 175   # OK
 wait_log '3A6E:6650 feature 61 2B AA 55 CC 33 04 01 00' 15
 wait_quiet 2
-for table in t_profile_data t_configdata t_mousekey_macro_data t_key_otherdata; do
+for table in t_mousekey_macro_data t_key_otherdata; do
     [ "$(rows "$table")" = 0 ] || fail "the factory reset left rows in $table"
 done
 [ "$(rows t_macro_data)" = 1 ] && [ "$(rows t_macrorecord)" = 1 ] || fail "the factory reset lost the macros"
-[ "$(rows sqlite_sequence)" -le 2 ] || fail "the factory reset kept the counters of the emptied tables"
+# The reloaded pages bring back the first-run profiles and their settings,
+# numbered from 1 again.
+profiles="$(sqlite3 "$(database)" "SELECT group_concat(profile || ':' || name || ':' || status, ',') FROM t_profile_data")"
+[ "$profiles" = "1:Profile 1:1,2:Profile 2:0,3:Profile 3:0" ] || fail "the profiles after the factory reset are '$profiles'"
+rates="$(sqlite3 "$(database)" "SELECT group_concat(profile || ':' || value, ',') FROM t_configdata WHERE key = 'report_rate'")"
+[ "$rates" = "1:2,2:2,3:2" ] || fail "the report rates after the factory reset are '$rates', not the first-run ones"
 [ "$(reg_value exit_mode)" = 0 ] || fail "exit_mode is '$(reg_value exit_mode)' after the factory reset, not 0"
 lcid_is 1033 || fail "the factory reset did not go back to the Windows language"
 grep ' feature ' "$E2E_DIR/traffic.log" | grep '2B AA 55 CC 33 04 01' | grep -q 'window=off' ||
