@@ -237,9 +237,11 @@ void KeyboardDlg::UpdateDevicePage()
                 OpenDeviceView(tabs, mouse);
                 opened = true;
             } else if (shown == 0) {
-                OpenDeviceView(tabs, mouse);
+                // The home logo first: the page that the view opens on then
+                // decides about it, as every page switch does.
                 if (mouse)
                     SetPictureFile(m_backgroundLogo, kHomeLogo);
+                OpenDeviceView(tabs, mouse);
                 opened = true;
             }
         }

@@ -152,6 +152,10 @@ TEST_F(MainWindowTest, AttachingAMouseShowsTheMouseTabSetAndRemovingItTheHomePag
     EXPECT_EQ(dlg.m_mouseTabs->GetSelectItem(), 1);
     EXPECT_EQ(dlg.m_pageId, 6);
     EXPECT_TRUE(dlg.m_pagePanel1->IsVisible());
+    // The mouse came while the home page showed: its key page, whose call-outs
+    // stand where the home logo was, shows no logo.
+    EXPECT_EQ(dlg.GetPictureFile(dlg.m_backgroundLogo), L"");
+    EXPECT_EQ(dlg.GetPictureFile(dlg.m_pageIcon), L"icon\\icon_mousekey.png");
 
     // The keyboard comes and the mouse goes: one tab set, the keyboard's.
     Plug(0x3A5C, 0x1150, SimDeviceKind::Keyboard);
