@@ -86,6 +86,7 @@ KeyboardDlg::KeyboardDlg()
       m_screenHeight(GetSystemMetrics(SM_CYSCREEN)),
       m_selectedAreaButton(586),
       m_dataFolder(GetUserDataFolder()),
+      m_selectedDpiButton(544),
       m_deviceNotification(nullptr),
       m_pendingTrayIcon(nullptr)
 {

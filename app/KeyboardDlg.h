@@ -44,6 +44,7 @@
 #include "MImageList.h"
 #include "RemapTable.h"
 
+class DPIControl;
 class KeyboardCtrl;
 class VendorReportListener;
 class WaitDlg;
@@ -56,6 +57,9 @@ enum : int {
     kJobReloadPages = 5,       // reload the pages of a newly chosen device
     kJobSendKeyTable = 6,      // SendKeyTable
     kJobPlayMacro = 11,        // PlayMacroOnVirtualDevice(m_playMacroId)
+    kJobSendReportRate = 16,   // SendReportRate
+    kJobSendAntiShake = 17,    // SendAntiShake
+    kJobSendDpiStage = 18,     // SendDpiStage
     kJobRunFirmwareTool = 21,  // start the firmware update program
 };
 
@@ -211,6 +215,40 @@ public:
     // with every input released; a job 11 that starts later plays.
     void StopMacroPlayback();
 
+    // ---- DPI and pointer page (KeyboardDlgDpi.cpp, KeyboardDlgPointer.cpp) ----
+    // The DPI value table: the DPI slider's position indexes it.
+    static constexpr int kDpiValueCount = 19;
+    static const int kDpiValues[kDpiValueCount];
+    static constexpr UINT kFirstDpiStageId = 544;
+    // Creates the page's controls once, the pointer controls showing the
+    // current Windows settings.
+    void BuildDpiPage();
+    void SizeDpiPage(CRect client);
+    // Fills the page from the settings of m_profileId (a worker job).
+    void LoadDpiPage();
+    // Handlers of the page's notifications; each answers 1.
+    LRESULT OnReportRateSelected(UINT id);
+    LRESULT OnAntiShakeChanged();
+    LRESULT OnDpiStageClicked(UINT id, UINT code, LPARAM lParam);
+    LRESULT OnDpiSliderChanged(UINT code);
+    // The editor of the selected stage closed: its value is taken.
+    LRESULT OnDpiStageEdited(UINT id);
+    // Jobs 16, 17 and 18: the stored value of m_profileId to the device.
+    // A value that is missing or out of its range sends nothing.
+    void SendReportRate();
+    void SendAntiShake();
+    void SendDpiStage();
+    // The four Windows pointer settings, applied at once (UI thread).
+    LRESULT OnPointerSpeedChanged();
+    LRESULT OnEnhancePrecisionClicked();
+    LRESULT OnWheelLinesChanged();
+    LRESULT OnWheelPageScrollClicked();
+    LRESULT OnDoubleClickTimeChanged();
+    // The pointer controls from the current Windows settings.
+    void ShowPointerSettings();
+    // The first position of a DPI value in the table; -1 when it has none.
+    static int FindDpiPosition(int dpi);
+
     // ---- software key remap ----
     // Releases the virtual device's inputs, registers OnFilterKeyEvent with
     // the key monitor and opens the filter driver. Returns 1.
@@ -284,6 +322,7 @@ public:
     int m_selectedAreaButton;        // control id of the selected area colour button
     std::vector<KeyMacroRow> m_layoutKeyFunctions;  // the layout's mouse buttons and their functions
     CString m_dataFolder;            // the settings database's folder: the user's data folder
+    int m_selectedDpiButton;         // control id of the DPI stage the slider edits (544 to 550)
 
 private:
     // The type's pages: a keyboard for types up to 600, a mouse above.
@@ -336,6 +375,21 @@ private:
     // Stops the worker and waits for it, answering the messages it sends
     // this thread meanwhile.
     void StopWorker();
+    // The DPI page's helpers (KeyboardDlgDpi.cpp).
+    DPIControl* DpiStage(UINT id) const;
+    void SetDpiCaption(int dpi, const wchar_t* gap);
+    // Stage `id` becomes the one the slider edits, its value shown there
+    // and its index stored; job 18 is queued.
+    void SelectDpiStage(UINT id);
+    // Stores a setting of the current profile: "%d" of the value.
+    void StoreSetting(const wchar_t* key, int value);
+    // A stored setting as a number in [minimum, maximum]; false when it is
+    // missing, not a number or out of the range.
+    bool ReadSetting(const wchar_t* key, int minimum, int maximum, int& value);
+    // Opens the value editor over a stage.
+    void OpenDpiEditor(DPIControl* tile);
+    // "%d" of a value as a text's title; nothing without the text.
+    static void ShowNumber(MText* text, int value);
 
     HDEVNOTIFY m_deviceNotification;
     HICON m_pendingTrayIcon;         // loaded, not yet added to the tray

@@ -18,6 +18,8 @@ namespace {
 // Notification codes.
 constexpr UINT kCodePressed = 1;
 constexpr UINT kCodeClicked = 2;
+constexpr UINT kCodeMoved = 8;
+constexpr UINT kCodeEditClosed = 29;
 
 // Control ids of the frame.
 constexpr UINT kKeyboardTabsId = 47;
@@ -26,6 +28,14 @@ constexpr UINT kDeviceListId = 54;
 constexpr UINT kMinimizeButtonId = 43;
 constexpr UINT kWebsiteButtonId = 45;
 constexpr UINT kStoreButtonId = 46;
+// The DPI page's sliders and check buttons.
+constexpr UINT kAntiShakeSliderId = 541;
+constexpr UINT kDpiSliderId = 551;
+constexpr UINT kPointerSpeedSliderId = 530;
+constexpr UINT kWheelLinesSliderId = 534;
+constexpr UINT kDoubleClickSliderId = 538;
+constexpr UINT kEnhancePrecisionId = 532;
+constexpr UINT kWheelPageScrollId = 536;
 // The macro page's fixed-delay edit, enabled by the fixed-delay choice only.
 constexpr UINT kFixedDelayEditId = 112;
 // The mouse lighting page's area colour buttons.
@@ -104,8 +114,19 @@ LRESULT KeyboardDlg::OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM lPara
     return code == kCodeClicked ? DispatchClick(ctrlId) : 0;
 }
 
-bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LRESULT& result)
+bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam, LRESULT& result)
 {
+    // The DPI page: the stages take their click with its lParam, the closed
+    // editor of one (29), and nothing else.
+    if (ctrlId >= kFirstDpiStageId && ctrlId < kFirstDpiStageId + kDpiStageCount) {
+        if (code == kCodeClicked)
+            result = OnDpiStageClicked(ctrlId, code, lParam);
+        else if (code == kCodeEditClosed)
+            result = OnDpiStageEdited(ctrlId);
+        else
+            return false;
+        return true;
+    }
     switch (ctrlId) {
     case kKeyboardTabsId:
         result = code == kCodeClicked ? OnKeyboardTab(static_cast<int>(wParam)) : 0;
@@ -117,6 +138,21 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LR
         if (code != kCodePressed)
             return false;
         result = OnDeviceListSelect();
+        return true;
+    case kDpiSliderId:
+        result = OnDpiSliderChanged(code);
+        return true;
+    case kAntiShakeSliderId:
+        result = code == kCodeClicked ? OnAntiShakeChanged() : 0;
+        return true;
+    case kPointerSpeedSliderId:
+    case kWheelLinesSliderId:
+    case kDoubleClickSliderId:
+        if (code != kCodeMoved)
+            return false;
+        result = ctrlId == kPointerSpeedSliderId ? OnPointerSpeedChanged()
+                 : ctrlId == kWheelLinesSliderId ? OnWheelLinesChanged()
+                                                 : OnDoubleClickTimeChanged();
         return true;
     default:
         return false;
@@ -142,6 +178,15 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
     case 97:
     case 118:
         return 1;
+    case 525:
+    case 526:
+    case 527:
+    case 528:
+        return OnReportRateSelected(ctrlId);
+    case kEnhancePrecisionId:
+        return OnEnhancePrecisionClicked();
+    case kWheelPageScrollId:
+        return OnWheelPageScrollClicked();
     case 106:
     case 107:
     case 108:

@@ -205,6 +205,7 @@ void KeyboardDlg::InitUI(CRect client)
         StyleText(m_homeInfo2, kInfoColour, 18, false, 1);
     }
 
+    BuildDpiPage();
     UISize(client);
 }
 

@@ -139,8 +139,21 @@ void KeyboardDlg::RunJob(int code)
     case kJobSelectDevice:
         OnDeviceTypeChanged();
         break;
+    case kJobReloadPages:
+        if (IsMouseType(m_deviceType))
+            LoadDpiPage();
+        break;
     case kJobSendKeyTable:
         SendKeyTable();
+        break;
+    case kJobSendReportRate:
+        SendReportRate();
+        break;
+    case kJobSendAntiShake:
+        SendAntiShake();
+        break;
+    case kJobSendDpiStage:
+        SendDpiStage();
         break;
     case kJobPlayMacro: {
         int macroId = 0;
