@@ -231,6 +231,9 @@ public:
     LRESULT OnAntiShakeChanged();
     LRESULT OnDpiStageClicked(UINT id, UINT code, LPARAM lParam);
     LRESULT OnDpiSliderChanged(UINT code);
+    // The editor of the selected stage changed: the stage shows what is
+    // typed (a native child window does not show on a layered window).
+    LRESULT OnDpiStageTyping(UINT id);
     // The editor of the selected stage closed: its value is taken.
     LRESULT OnDpiStageEdited(UINT id);
     // Jobs 16, 17 and 18: the stored value of m_profileId to the device.

@@ -19,6 +19,7 @@ namespace {
 constexpr UINT kCodePressed = 1;
 constexpr UINT kCodeClicked = 2;
 constexpr UINT kCodeMoved = 8;
+constexpr UINT kCodeEditChanged = 26;
 constexpr UINT kCodeEditClosed = 29;
 
 // Control ids of the frame.
@@ -116,11 +117,13 @@ LRESULT KeyboardDlg::OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM lPara
 
 bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam, LRESULT& result)
 {
-    // The DPI page: the stages take their click with its lParam, the closed
-    // editor of one (29), and nothing else.
+    // The DPI page: the stages take their click with its lParam, the typing
+    // (26) and the closed editor (29) of one, and nothing else.
     if (ctrlId >= kFirstDpiStageId && ctrlId < kFirstDpiStageId + kDpiStageCount) {
         if (code == kCodeClicked)
             result = OnDpiStageClicked(ctrlId, code, lParam);
+        else if (code == kCodeEditChanged)
+            result = OnDpiStageTyping(ctrlId);
         else if (code == kCodeEditClosed)
             result = OnDpiStageEdited(ctrlId);
         else

@@ -167,6 +167,8 @@ void KeyboardDlg::BuildDpiPage()
         m_dpiStages[i] = stage;
         if (!stage)
             continue;
+        // The factory makes a tile without its caption.
+        stage->SetTitle(kStageLooks[i].caption);
         stage->SetImage(L"img_edit.png", 4);
         stage->SetTextColor(Gdiplus::Color(kWhite));
         stage->SetColor(kStageLooks[i].colour);
@@ -408,6 +410,14 @@ void KeyboardDlg::OpenDpiEditor(DPIControl* tile)
         return;
     }
     tile->SetEditWindow(editor);
+}
+
+LRESULT KeyboardDlg::OnDpiStageTyping(UINT id)
+{
+    // The tile takes the editor's number as its value and repaints with it.
+    if (DPIControl* stage = DpiStage(id))
+        stage->GetDPIValue();
+    return 1;
 }
 
 LRESULT KeyboardDlg::OnDpiStageEdited(UINT id)

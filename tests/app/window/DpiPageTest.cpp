@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "CCheckButton.h"
@@ -64,6 +65,87 @@ private:
     int m_mouse[3] = {};
     UINT m_lines = 0;
     UINT m_time = 0;
+};
+
+// The calls of SystemParametersInfoW that go through this program's import
+// table while one lives, passed on to the system: Wine does not keep the
+// pointer speed, so its call is checked by its arguments.
+class SystemParameterCalls
+{
+public:
+    struct Call
+    {
+        UINT action;
+        UINT number;
+        INT_PTR pointer;
+        UINT flags;
+        bool operator==(const Call&) const = default;
+    };
+
+    SystemParameterCalls() { m_slot = FindImport("user32.dll", "SystemParametersInfoW"); Swap(&Record); }
+    ~SystemParameterCalls() { Swap(s_real); }
+    SystemParameterCalls(const SystemParameterCalls&) = delete;
+    SystemParameterCalls& operator=(const SystemParameterCalls&) = delete;
+
+    bool Hooked() const { return m_slot != nullptr; }
+    // The calls that set something, in order.
+    std::vector<Call> Sets() const
+    {
+        std::vector<Call> sets;
+        for (const Call& call : s_calls) {
+            if (call.action == SPI_SETMOUSESPEED || call.action == SPI_SETMOUSE || call.action == SPI_SETWHEELSCROLLLINES)
+                sets.push_back(call);
+        }
+        return sets;
+    }
+    void Clear() { s_calls.clear(); }
+
+private:
+    using Function = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT);
+
+    static BOOL WINAPI Record(UINT action, UINT number, PVOID pointer, UINT flags)
+    {
+        s_calls.push_back({action, number, reinterpret_cast<INT_PTR>(pointer), flags});
+        return s_real(action, number, pointer, flags);
+    }
+
+    static void** FindImport(const char* dll, const char* name)
+    {
+        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+        auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name;
+             ++entry) {
+            if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), dll) != 0)
+                continue;
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (strcmp(reinterpret_cast<const char*>(byName->Name), name) == 0)
+                    return reinterpret_cast<void**>(&slots->u1.Function);
+            }
+        }
+        return nullptr;
+    }
+
+    void Swap(Function function)
+    {
+        if (!m_slot)
+            return;
+        DWORD old = 0;
+        VirtualProtect(m_slot, sizeof(void*), PAGE_READWRITE, &old);
+        if (!s_real)
+            s_real = reinterpret_cast<Function>(*m_slot);
+        *m_slot = reinterpret_cast<void*>(function);
+        VirtualProtect(m_slot, sizeof(void*), old, &old);
+    }
+
+    void** m_slot = nullptr;
+    static inline Function s_real = nullptr;
+    static inline std::vector<Call> s_calls;
 };
 
 class DpiPageTest : public ::testing::Test, public MainWindowDevices
@@ -361,6 +443,10 @@ TEST_F(DpiPageTest, AValueTypedIntoTheSelectedStageIsTakenToTheNearestDpi)
         editor = Stage(2)->GetEditWindow();
         ASSERT_NE(editor, nullptr);
         editor->SetWindowTextW(c.typed);
+        // While typing, the tile shows the typed number.
+        if (*c.typed) {
+            EXPECT_EQ(Stage(2)->GetTitleEx(), CString(c.typed));
+        }
         EXPECT_EQ(dlg.OnMessage(546, 29, 0, 0), 1);
         EXPECT_FALSE(IsWindowVisible(editor->GetSafeHwnd()));
         EXPECT_EQ(Stage(2)->GetDPIValue(), c.dpi) << Narrow(c.typed);
@@ -457,6 +543,44 @@ TEST_F(DpiPageTest, EachPointerControlChangesTheWindowsSetting)
     }
     // Other codes of the sliders change nothing here.
     EXPECT_EQ(dlg.OnMessage(538, 2, 0, 0), 0);
+}
+
+TEST_F(DpiPageTest, ThePointerControlsCallTheSystemWithTheArgumentsOfTheirSetting)
+{
+    PointerSettingsKept kept;
+    SystemParameterCalls calls;
+    ASSERT_TRUE(calls.Hooked());
+    using Call = SystemParameterCalls::Call;
+    int mouse[3] = {};
+    SystemParametersInfoW(SPI_GETMOUSE, 0, mouse, 0);
+    calls.Clear();
+
+    for (int position : {0, 19}) {
+        dlg.m_pointerSpeedSlider->SetProgress(position);
+        dlg.OnMessage(530, 8, position, 0);
+    }
+    dlg.m_wheelLinesSlider->SetProgress(5);
+    dlg.OnMessage(534, 8, 5, 0);
+    dlg.m_wheelPageScroll->SetCheck(1);
+    dlg.OnMessage(536, 2, 0, 0);
+    dlg.m_wheelPageScroll->SetCheck(0);
+    dlg.OnMessage(536, 2, 0, 0);
+    const std::vector<Call> expected = {
+        {SPI_SETMOUSESPEED, 0, 1, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE},
+        {SPI_SETMOUSESPEED, 0, 20, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE},
+        {SPI_SETWHEELSCROLLLINES, 5, 0, SPIF_UPDATEINIFILE},
+        {SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, 0, SPIF_UPDATEINIFILE},
+        {SPI_SETWHEELSCROLLLINES, 3, 0, SPIF_UPDATEINIFILE},
+    };
+    EXPECT_EQ(calls.Sets(), expected);
+
+    calls.Clear();
+    dlg.m_enhancePrecision->SetCheck(0);
+    dlg.OnMessage(532, 2, 0, 0);
+    const std::vector<Call> sets = calls.Sets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].action, static_cast<UINT>(SPI_SETMOUSE));
+    EXPECT_EQ(sets[0].flags, static_cast<UINT>(SPIF_UPDATEINIFILE));
 }
 
 } // namespace
