@@ -127,14 +127,12 @@ drag_slider() {
 before="$(features)"
 drag_slider 7 420
 expect_setting dpi_group2_value 50
-sleep 0.5
 [ "$(features)" = "$before" ] || fail "the slider sent while it was dragged"
 xdotool mouseup 1
 expect_frame "$before" "2B AA 55 CC 33 01 03 00 00 FF 00 00 01" "slider at its start"
 before="$(features)"
 drag_slider 0 900
 expect_setting dpi_group2_value 26000
-sleep 0.5
 [ "$(features)" = "$before" ] || fail "the slider sent while it was dragged"
 shot dpi-slider-end >/dev/null
 xdotool mouseup 1
@@ -144,7 +142,7 @@ ok "the DPI slider stores every value while dragged and sends once at the releas
 # ---- a value typed into the selected stage ----
 before="$(features)"
 click $(stage_body 3)
-sleep 0.5
+# Opening the editor sends nothing: the one frame below is the typed value's.
 [ "$(features)" = "$before" ] || fail "opening the editor sent something"
 xdotool type --delay 60 5000
 shot dpi-typing >/dev/null
@@ -175,7 +173,6 @@ palette_click 85 60        # on the wheel's ring
 shot colour-dialog-picked >/dev/null
 palette_click 290 25       # the close button
 wait_until 10 sh -c "! xdotool search --onlyvisible --name '^Mouse PaletteDlg$'" || fail "the colour dialog stayed"
-sleep 0.5
 [ "$(features)" = "$before" ] || fail "a closed colour dialog sent a colour"
 expect_setting dpi_group0_rgb 255
 ok "the colour dialog closed without OK changes nothing"
@@ -191,6 +188,7 @@ shot colour-dialog-typed >/dev/null
 palette_click 250 225      # OK
 wait_until 10 sh -c "! xdotool search --onlyvisible --name '^Mouse PaletteDlg$'" || fail "OK left the dialog open"
 expect_setting dpi_group0_rgb 5649426
+# The one frame since the closed dialog.
 expect_frame "$before" "2B AA 55 CC 33 01 01 12 34 56 0B 00 01" "colour of stage 1"
 expect_setting dpi_index 0
 ok "a colour typed in the dialog and taken with OK is stored (5649426) and sent as 12 34 56"
