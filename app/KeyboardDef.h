@@ -5,17 +5,20 @@
 // operations; each page adds the pointers of its controls here.
 
 class CArea;
+class CCheckButton;
 class CDeviceCtrl;
 class CImageButton;
 class CRadioButton;
 class CRecordList;
 class DListBox;
+class DPIControl;
 class MButton;
 class MComboBox;
 class MEdit;
 class MouseCtrl;
 class MouseKeyCtrl;
 class MPicture;
+class MSlider;
 class MTabCtrl;
 class MTabLayout;
 class MText;
@@ -110,4 +113,29 @@ struct KeyboardDef
     MComboBox* m_mouseFunctionValue = nullptr;  // 520
     MEdit* m_mouseKeyEdit = nullptr;          // 521, shown instead of 520 for keys
     MButton* m_mouseKeyApply = nullptr;       // 522
+    // ---- the DPI and pointer page (layout 502) ----
+    static constexpr int kReportRateCount = 4;
+    static constexpr int kDpiStageCount = 7;
+    CArea* m_reportRatePanel = nullptr;                        // 523
+    MText* m_reportRateTitle = nullptr;                        // 524
+    CRadioButton* m_reportRateButtons[kReportRateCount] = {};  // 525 to 528
+    CArea* m_dpiPanel = nullptr;                               // 542
+    MText* m_dpiCaption = nullptr;                             // 543: heading with the DPI
+    DPIControl* m_dpiStages[kDpiStageCount] = {};              // 544 to 550
+    MSlider* m_dpiSlider = nullptr;                            // 551
+    MText* m_dpiMinText = nullptr;                             // 552: "50"
+    MText* m_dpiMaxText = nullptr;                             // 543 again: "26000"
+    MText* m_antiShakeTitle = nullptr;                         // 540
+    MSlider* m_antiShakeSlider = nullptr;                      // 541
+    MText* m_pointerSpeedTitle = nullptr;                      // 529
+    MSlider* m_pointerSpeedSlider = nullptr;                   // 530
+    MText* m_pointerSpeedText = nullptr;                       // 531
+    CCheckButton* m_enhancePrecision = nullptr;                // 532
+    MText* m_wheelLinesTitle = nullptr;                        // 533
+    MSlider* m_wheelLinesSlider = nullptr;                     // 534
+    MText* m_wheelLinesText = nullptr;                         // 535
+    CCheckButton* m_wheelPageScroll = nullptr;                 // 536
+    MText* m_doubleClickTitle = nullptr;                       // 537
+    MSlider* m_doubleClickSlider = nullptr;                    // 538
+    MText* m_doubleClickText = nullptr;                        // 539
 };

@@ -91,6 +91,7 @@ KeyboardDlg::KeyboardDlg()
       m_lastStepTime(0),
       m_recordedSteps(0),
       m_rawCapture(false),
+      m_selectedDpiButton(544),
       m_deviceNotification(nullptr),
       m_pendingTrayIcon(nullptr)
 {

@@ -49,6 +49,7 @@
 
 class CCheckButton;
 class DListBox;
+class DPIControl;
 class KeyboardCtrl;
 class KeyboardHookDispatcher;
 class MComboBox;
@@ -70,6 +71,9 @@ enum : int {
     kJobApplyProfile = 12,     // ApplyProfileToDevice
     kJobSendMouseKey = 13,     // SendKeyAssignment
     kJobSendMouseKeys = 14,    // SendAllKeyAssignments
+    kJobSendReportRate = 16,   // SendReportRate
+    kJobSendAntiShake = 17,    // SendAntiShake
+    kJobSendDpiStage = 18,     // SendDpiStage
     kJobDownloadSetup = 19,    // DownloadSoftwareSetup; nothing queues it
     kJobDownloadFirmwareTool = 20,  // DownloadFirmwareTool; nothing queues it
     kJobRunFirmwareTool = 21,  // start the firmware update program
@@ -443,6 +447,43 @@ public:
     LRESULT OnRenameMouseProfile();
     LRESULT OnMouseProfileSelected(UINT code);
 
+    // ---- DPI and pointer page (KeyboardDlgDpi.cpp, KeyboardDlgPointer.cpp) ----
+    // The DPI value table: the DPI slider's position indexes it.
+    static constexpr int kDpiValueCount = 19;
+    static const int kDpiValues[kDpiValueCount];
+    static constexpr UINT kFirstDpiStageId = 544;
+    // Creates the page's controls once, the pointer controls showing the
+    // current Windows settings.
+    void BuildDpiPage();
+    void SizeDpiPage(CRect client);
+    // Fills the page from the settings of m_profileId (a worker job).
+    void LoadDpiPage();
+    // Handlers of the page's notifications; each answers 1.
+    LRESULT OnReportRateSelected(UINT id);
+    LRESULT OnAntiShakeChanged();
+    LRESULT OnDpiStageClicked(UINT id, UINT code, LPARAM lParam);
+    LRESULT OnDpiSliderChanged(UINT code);
+    // The editor of the selected stage changed: the stage shows what is
+    // typed (a native child window does not show on a layered window).
+    LRESULT OnDpiStageTyping(UINT id);
+    // The editor of the selected stage closed: its value is taken.
+    LRESULT OnDpiStageEdited(UINT id);
+    // Jobs 16, 17 and 18: the stored value of m_profileId to the device.
+    // A value that is missing or out of its range sends nothing.
+    void SendReportRate();
+    void SendAntiShake();
+    void SendDpiStage();
+    // The four Windows pointer settings, applied at once (UI thread).
+    LRESULT OnPointerSpeedChanged();
+    LRESULT OnEnhancePrecisionClicked();
+    LRESULT OnWheelLinesChanged();
+    LRESULT OnWheelPageScrollClicked();
+    LRESULT OnDoubleClickTimeChanged();
+    // The pointer controls from the current Windows settings.
+    void ShowPointerSettings();
+    // The first position of a DPI value in the table; -1 when it has none.
+    static int FindDpiPosition(int dpi);
+
     // ---- software key remap ----
     // Releases the virtual device's inputs, registers OnFilterKeyEvent with
     // the key monitor and opens the filter driver. Returns 1.
@@ -534,6 +575,7 @@ public:
     ULONGLONG m_lastStepTime;        // ms of the previous step; 0 before the first
     int m_recordedSteps;
     bool m_rawCapture;               // raw keyboard input is decoded
+    int m_selectedDpiButton;         // control id of the DPI stage the slider edits (544 to 550)
 
 private:
     // The type's pages: a keyboard for types up to 600, a mouse above.
@@ -594,6 +636,21 @@ private:
     void RefreshPageTitle(int itemId, std::initializer_list<int> pageIds);
     void RefreshConfigPageTexts(ConfigPage& page);
     void RefillLightList(UINT listId, bool onlyPlainModes);
+    // The DPI page's helpers (KeyboardDlgDpi.cpp).
+    DPIControl* DpiStage(UINT id) const;
+    void SetDpiCaption(int dpi, const wchar_t* gap);
+    // Stage `id` becomes the one the slider edits, its value shown there
+    // and its index stored; job 18 is queued.
+    void SelectDpiStage(UINT id);
+    // Stores a setting of the current profile: "%d" of the value.
+    void StoreSetting(const wchar_t* key, int value);
+    // A stored setting as a number in [minimum, maximum]; false when it is
+    // missing, not a number or out of the range.
+    bool ReadSetting(const wchar_t* key, int minimum, int maximum, int& value);
+    // Opens the value editor over a stage.
+    void OpenDpiEditor(DPIControl* tile);
+    // "%d" of a value as a text's title; nothing without the text.
+    static void ShowNumber(MText* text, int value);
 
     HDEVNOTIFY m_deviceNotification;
     HICON m_pendingTrayIcon;         // loaded, not yet added to the tray

@@ -19,6 +19,8 @@ namespace {
 // Notification codes.
 constexpr UINT kCodePressed = 1;
 constexpr UINT kCodeClicked = 2;
+constexpr UINT kCodeMoved = 8;
+constexpr UINT kCodeEditChanged = 26;
 constexpr UINT kCodeEditEnded = 29;
 
 // Control ids of the frame.
@@ -29,6 +31,14 @@ constexpr UINT kCloseButtonId = 42;
 constexpr UINT kMinimizeButtonId = 43;
 constexpr UINT kWebsiteButtonId = 45;
 constexpr UINT kStoreButtonId = 46;
+// The DPI page's sliders and check buttons.
+constexpr UINT kAntiShakeSliderId = 541;
+constexpr UINT kDpiSliderId = 551;
+constexpr UINT kPointerSpeedSliderId = 530;
+constexpr UINT kWheelLinesSliderId = 534;
+constexpr UINT kDoubleClickSliderId = 538;
+constexpr UINT kEnhancePrecisionId = 532;
+constexpr UINT kWheelPageScrollId = 536;
 // The macro page's fixed-delay edit, enabled by the fixed-delay choice only.
 constexpr UINT kFixedDelayEditId = 112;
 // The mouse lighting page's area colour buttons.
@@ -105,8 +115,21 @@ LRESULT KeyboardDlg::OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM lPara
     return code == kCodeClicked ? DispatchClick(ctrlId) : 0;
 }
 
-bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LRESULT& result)
+bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam, LRESULT& result)
 {
+    // The DPI page: the stages take their click with its lParam, the typing
+    // (26) and the closed editor (29) of one, and nothing else.
+    if (ctrlId >= kFirstDpiStageId && ctrlId < kFirstDpiStageId + kDpiStageCount) {
+        if (code == kCodeClicked)
+            result = OnDpiStageClicked(ctrlId, code, lParam);
+        else if (code == kCodeEditChanged)
+            result = OnDpiStageTyping(ctrlId);
+        else if (code == kCodeEditEnded)
+            result = OnDpiStageEdited(ctrlId);
+        else
+            return false;
+        return true;
+    }
     switch (ctrlId) {
     case kKeyboardTabsId:
         result = code == kCodeClicked ? OnKeyboardTab(static_cast<int>(wParam)) : 0;
@@ -142,6 +165,22 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LR
         return true;
     case 521:
         result = OnMouseKeyEditFocus(code);
+        return true;
+    // ---- DPI and pointer page ----
+    case kDpiSliderId:
+        result = OnDpiSliderChanged(code);
+        return true;
+    case kAntiShakeSliderId:
+        result = code == kCodeClicked ? OnAntiShakeChanged() : 0;
+        return true;
+    case kPointerSpeedSliderId:
+    case kWheelLinesSliderId:
+    case kDoubleClickSliderId:
+        if (code != kCodeMoved)
+            return false;
+        result = ctrlId == kPointerSpeedSliderId ? OnPointerSpeedChanged()
+                 : ctrlId == kWheelLinesSliderId ? OnWheelLinesChanged()
+                                                 : OnDoubleClickTimeChanged();
         return true;
     default:
         return false;
@@ -185,6 +224,15 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
     case 97:
     case 118:
         return 1;
+    case 525:
+    case 526:
+    case 527:
+    case 528:
+        return OnReportRateSelected(ctrlId);
+    case kEnhancePrecisionId:
+        return OnEnhancePrecisionClicked();
+    case kWheelPageScrollId:
+        return OnWheelPageScrollClicked();
     case 106:
     case 107:
     case 108:

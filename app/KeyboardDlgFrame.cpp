@@ -203,6 +203,7 @@ void KeyboardDlg::InitUI(CRect client)
     BuildMacroPage();
     BuildKeyboardConfigPage();
     BuildMouseKeyPage();
+    BuildDpiPage();
     BuildMouseConfigPage();
 
     UISize(client);

@@ -150,6 +150,15 @@ void KeyboardDlg::RunJob(int code)
     case kJobSendMouseKeys:
         SendAllKeyAssignments();
         break;
+    case kJobSendReportRate:
+        SendReportRate();
+        break;
+    case kJobSendAntiShake:
+        SendAntiShake();
+        break;
+    case kJobSendDpiStage:
+        SendDpiStage();
+        break;
     case kJobPlayMacro: {
         int macroId = 0;
         {

@@ -67,5 +67,6 @@ void KeyboardDlg::UISize(CRect client)
     SizeMacroPage(client);
     SizeKeyboardConfigPage(client);
     SizeMouseKeyPage(client);
+    SizeDpiPage(client);
     SizeMouseConfigPage(client);
 }

@@ -246,47 +246,67 @@ void DeviceDataDB::DeleteAllRows()
     }
 }
 
-void DeviceDataDB::InsertDefaultConfig(int profile)
+const std::vector<std::pair<CString, CString>>& DeviceDataDB::DefaultConfig()
 {
-    struct Group { const wchar_t* keyFormat; int values[8]; int count; };
-    static const wchar_t* const kTexts[][2] = {
-        {L"version", L"1.0.1"},           {L"keyboard_layout", L"1"},
-        {L"fn_layer", L"0"},              {L"lightmode", L"1"},
-        {L"sleep_light", L"1"},           {L"userlight", L"0"},
-        {L"customlight_run", L"0"},       {L"gamemode", L"0"},
-        {L"disable_alttab", L"0"},        {L"disable_altf4", L"0"},
-        {L"disable_win", L"0"},           {L"report_rate", L"2"},
-        {L"button_respondtime", L"8"},    {L"sensor_flag", L"53"},
-        {L"liftoff_height", L"1"},        {L"scroll_flag", L"1"},
-        {L"leftbtn_lock", L"1"},
-    };
-    static const wchar_t* const kNumbers[] = {L"dpi_flag", L"dpi_index", L"antishake_time"};
-    static const int kNumberValues[] = {5, 2, 1};
-    static const Group kGroups[] = {
-        {L"dpi_group%d_value", {600, 800, 1200, 1600, 2400, 3200, 4000, 4000}, 8},
-        {L"dpi_color%d_value", {0, 2, 1, 5, 4, 5, 6, 7}, 8},
-        {L"dpi_group%d_rgb", {255, 33023, 16711680, 65280, 16711935, 65535, 16777215, 16711935}, 8},
-        {L"lightmode5_area%d_rgb", {255, 65535, 16776960, 16711680, 65280, 16711935}, 6},
-        {L"lightmode2_area%d_rgb", {16711935, 255, 16776960, 16711680}, 4},
-    };
+    static const std::vector<std::pair<CString, CString>> rows = [] {
+        struct Group { const wchar_t* keyFormat; int values[8]; int count; };
+        static const wchar_t* const kTexts[][2] = {
+            {L"version", L"1.0.1"},           {L"keyboard_layout", L"1"},
+            {L"fn_layer", L"0"},              {L"lightmode", L"1"},
+            {L"sleep_light", L"1"},           {L"userlight", L"0"},
+            {L"customlight_run", L"0"},       {L"gamemode", L"0"},
+            {L"disable_alttab", L"0"},        {L"disable_altf4", L"0"},
+            {L"disable_win", L"0"},           {L"report_rate", L"2"},
+            {L"button_respondtime", L"8"},    {L"sensor_flag", L"53"},
+            {L"liftoff_height", L"1"},        {L"scroll_flag", L"1"},
+            {L"leftbtn_lock", L"1"},
+        };
+        static const wchar_t* const kNumbers[] = {L"dpi_flag", L"dpi_index", L"antishake_time"};
+        static const int kNumberValues[] = {5, 2, 1};
+        static const Group kGroups[] = {
+            {L"dpi_group%d_value", {600, 800, 1200, 1600, 2400, 3200, 4000, 4000}, 8},
+            {L"dpi_color%d_value", {0, 2, 1, 5, 4, 5, 6, 7}, 8},
+            {L"dpi_group%d_rgb", {255, 33023, 16711680, 65280, 16711935, 65535, 16777215, 16711935}, 8},
+            {L"lightmode5_area%d_rgb", {255, 65535, 16776960, 16711680, 65280, 16711935}, 6},
+            {L"lightmode2_area%d_rgb", {16711935, 255, 16776960, 16711680}, 4},
+        };
 
-    std::vector<std::pair<CString, CString>> rows;
-    for (const auto& text : kTexts)
-        rows.emplace_back(text[0], text[1]);
-    for (size_t i = 0; i < 3; ++i) {
-        CString value;
-        value.Format(L"%d", kNumberValues[i]);
-        rows.emplace_back(kNumbers[i], value);
-    }
-    for (const Group& group : kGroups) {
-        for (int i = 0; i < group.count; ++i) {
-            CString key, value;
-            key.Format(group.keyFormat, i);
-            value.Format(L"%d", group.values[i]);
-            rows.emplace_back(key, value);
+        std::vector<std::pair<CString, CString>> all;
+        for (const auto& text : kTexts)
+            all.emplace_back(text[0], text[1]);
+        for (size_t i = 0; i < 3; ++i) {
+            CString value;
+            value.Format(L"%d", kNumberValues[i]);
+            all.emplace_back(kNumbers[i], value);
+        }
+        for (const Group& group : kGroups) {
+            for (int i = 0; i < group.count; ++i) {
+                CString key, value;
+                key.Format(group.keyFormat, i);
+                value.Format(L"%d", group.values[i]);
+                all.emplace_back(key, value);
+            }
+        }
+        return all;
+    }();
+    return rows;
+}
+
+bool DeviceDataDB::DefaultConfigValue(const wchar_t* key, CString& value)
+{
+    for (const auto& row : DefaultConfig()) {
+        if (row.first == key) {
+            value = row.second;
+            return true;
         }
     }
+    value.Empty();
+    return false;
+}
 
+void DeviceDataDB::InsertDefaultConfig(int profile)
+{
+    const std::vector<std::pair<CString, CString>>& rows = DefaultConfig();
     CritSectionGuard guard(&m_lock);
     std::string key, value;   // outlive the statement that binds them
     InsertEach(m_db, kInsertConfig, rows, false, [&](SQLiteStatement& st, const std::pair<CString, CString>& row) {
@@ -335,6 +355,20 @@ bool DeviceDataDB::GetConfigValue(int profile, const wchar_t* key, CString& valu
     if (st.Step() != SQLITE_ROW)
         return false;
     value = ColumnString(st, 0);
+    return true;
+}
+
+bool DeviceDataDB::GetConfigValueOrDefault(int profile, const wchar_t* key, CString& value)
+{
+    CritSectionGuard guard(&m_lock);
+    if (GetConfigValue(profile, key, value))
+        return true;
+    // A profile added or imported without the row: the first-run value
+    // becomes its own, so a later store has a row to change.
+    CString fallback;
+    if (!m_opened || !DefaultConfigValue(key, fallback) || !SetConfigValue(profile, key, fallback))
+        return false;
+    value = fallback;
     return true;
 }
 

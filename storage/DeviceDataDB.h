@@ -15,6 +15,7 @@
 // opens it again while holding m_lock.
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -43,12 +44,19 @@ public:
     void DeleteAllRows();
     // The 54 first-run rows of t_configdata for the profile.
     void InsertDefaultConfig(int profile);
+    // The first-run (key, value) pairs, in the order they are inserted.
+    static const std::vector<std::pair<CString, CString>>& DefaultConfig();
+    // The first-run value of a key; false (and empty) for a key without one.
+    static bool DefaultConfigValue(const wchar_t* key, CString& value);
 
     // Profiles and configuration values.
     // Stores the value of (profile, key), adding the row when the key has
     // none; true only when the value is stored.
     bool SetConfigValue(int profile, const wchar_t* key, const wchar_t* value);
     bool GetConfigValue(int profile, const wchar_t* key, CString& value);
+    // As GetConfigValue; a key that the profile lacks gets its first-run
+    // value stored and answered. False without a connection or a default.
+    bool GetConfigValueOrDefault(int profile, const wchar_t* key, CString& value);
     int InsertProfile(const ProfileRow& row);       // name and app; new id or 0
     bool DeleteProfile(int profile);                // its other rows stay
     bool RenameProfile(int profile, const wchar_t* name);

@@ -322,6 +322,7 @@ TEST_F(DeviceDataDBTest, EveryOperationAnswersItsFailureValueWithoutAConnection)
     EXPECT_FALSE(db.GetConfigValue(1, L"report_rate", text));
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_FALSE(db.SetConfigValue(1, L"report_rate", L"1"));
+    EXPECT_FALSE(db.GetConfigValueOrDefault(1, L"report_rate", text));
     EXPECT_EQ(0, db.InsertProfile(ProfileRow()));
     EXPECT_FALSE(db.DeleteProfile(1));
     EXPECT_FALSE(db.RenameProfile(1, L"x"));

@@ -54,6 +54,37 @@ TEST_F(DeviceDataDBTest, GetConfigValueOfAMissingKeyEmptiesTheText)
     EXPECT_TRUE(value.IsEmpty());
 }
 
+TEST_F(DeviceDataDBTest, AKeyAProfileLacksGetsItsFirstRunValueStored)
+{
+    m_db.InsertDefaultConfig(1);
+    EXPECT_TRUE(m_db.SetConfigValue(1, L"dpi_group3_value", L"5000"));
+    // Profile 2 has no rows, as an added or imported profile.
+    struct Case { int profile; const wchar_t* key; bool found; const wchar_t* value; };
+    const Case cases[] = {
+        {1, L"dpi_group3_value", true, L"5000"},   // its own row wins
+        {2, L"dpi_group3_value", true, L"1600"},   // the first-run value
+        {2, L"dpi_group6_rgb", true, L"16777215"},
+        {2, L"antishake_time", true, L"1"},
+        {2, L"no_such_key", false, L""},           // no default: nothing stored
+    };
+    for (const Case& c : cases) {
+        CString value = L"old";
+        EXPECT_EQ(c.found, m_db.GetConfigValueOrDefault(c.profile, c.key, value)) << c.key;
+        EXPECT_EQ(CString(c.value), value) << c.key;
+    }
+    EXPECT_EQ(3, QueryInt("SELECT count(*) FROM t_configdata WHERE profile = 2"));
+    // The stored default is the row a later store changes.
+    EXPECT_TRUE(m_db.SetConfigValue(2, L"antishake_time", L"9"));
+    EXPECT_EQ(3, QueryInt("SELECT count(*) FROM t_configdata WHERE profile = 2"));
+
+    // The lookup agrees with the rows the first run inserts.
+    for (const auto& row : DeviceDataDB::DefaultConfig()) {
+        CString value;
+        EXPECT_TRUE(m_db.GetConfigValue(1, row.first, value)) << row.first.GetString();
+    }
+    EXPECT_EQ(54u, DeviceDataDB::DefaultConfig().size());
+}
+
 TEST_F(DeviceDataDBTest, InsertProfileStoresStatusAndTypeZero)
 {
     ProfileRow row = Profile(L"Profile1", L"game.exe");
