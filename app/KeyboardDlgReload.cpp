@@ -74,13 +74,19 @@ void KeyboardDlg::RunPageStep(PageStep step)
     case PageStep::SendAllKeyAssignments:
         SendAllKeyAssignments();
         break;
-    case PageStep::MouseLightPage:
     case PageStep::DpiPage:
+        LoadDpiPage();
+        break;
+    case PageStep::SendDpiStage:
+        SendDpiStage();
+        break;
+    case PageStep::SendReportRate:
+        SendReportRate();
+        break;
+    case PageStep::MouseLightPage:
     case PageStep::MusicLayer:
     case PageStep::KeyboardProfiles:
     case PageStep::KeyboardLightModes:
-    case PageStep::SendDpiStage:
-    case PageStep::SendReportRate:
     case PageStep::ShowKeyAssignments:
         break;
     }

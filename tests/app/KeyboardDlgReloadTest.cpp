@@ -1,8 +1,11 @@
 // The shell's own jobs on the main window without its window: which page
-// steps the reload of each device type runs, and the reset command that
-// each device family receives, with the pauses between its reports.
+// steps the reload of each device type runs, the reset command that each
+// device family receives with the pauses between its reports, and a mouse
+// profile sent whole.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "MainWindowTestSupport.h"
 #include "SimClock.h"
@@ -103,14 +106,49 @@ TEST_F(KeyboardDlgReloadTest, EachFamilyGetsItsResetCommand)
     }
 }
 
-TEST_F(KeyboardDlgReloadTest, TheProfileApplyPausesBeforeTheReportRate)
+TEST_F(KeyboardDlgReloadTest, TheProfileApplySendsTheChosenProfileWholeAndPausesBeforeTheReportRate)
 {
+    SimHidDevice& mouse = UseDevice(650);
+    DeviceDataDB* db = GetDeviceDataDB();
+    ASSERT_TRUE(db->Open(dlg.m_dataFolder, L"Ostrel Q770_V2"));
+    db->InsertDefaultConfig(1);
+    db->InsertDefaultConfig(2);
+    // Profile 2: the right button as the middle one, the fifth DPI stage,
+    // the second report rate; profile 1 keeps the first-run values.
+    KeyMacroRow right;
+    right.profile = 2;
+    right.key_code = 209;
+    right.macro_type = 1;
+    right.macro_value = 210;
+    db->SetMouseKeyBinding(right);
+    db->SetConfigValue(2, L"dpi_index", L"4");
+    db->SetConfigValue(2, L"report_rate", L"1");
+    dlg.m_profileId = 2;
+    mouse.ClearTraffic();
+    SimClockTakeWaits();
+
     dlg.ApplyProfileToDevice();
-    // The key assignments' own pauses come first; the last wait is the one
-    // before the report rate.
+
+    const SimDeviceState state = mouse.State();
+    EXPECT_EQ(state.buttonFunctions.at(209), 210);
+    EXPECT_EQ(state.buttonFunctions.at(208), 208);
+    ASSERT_EQ(state.dpiStages.count(5), 1u);
+    EXPECT_EQ(state.dpiStages.at(5).dpi, 2400);
+    EXPECT_EQ(state.reportRate, 1);
+
+    // The key frames, then the DPI stage, then after the pause the report
+    // rate, and nothing in between.
+    std::vector<SimReport> sent = mouse.Traffic(SimReportKind::Feature);
+    ASSERT_GE(sent.size(), 3u);
+    const SimReport& rate = sent.back();
+    const SimReport& stage = sent[sent.size() - 2];
+    EXPECT_EQ(rate.Hex(8), "2B AA 55 CC 33 02 01 01");
+    EXPECT_EQ(stage.Hex(7), "2B AA 55 CC 33 01 05");
+    EXPECT_GE(rate.time - stage.time, 300u);
+    for (size_t i = 0; i + 2 < sent.size(); ++i)
+        EXPECT_EQ(sent[i].Hex(6), "2B AA 55 CC 33 07") << i;
     const std::vector<unsigned int> waits = SimClockTakeWaits();
-    ASSERT_FALSE(waits.empty());
-    EXPECT_EQ(waits.back(), 300u);
+    EXPECT_NE(std::find(waits.begin(), waits.end(), 300u), waits.end());
 }
 
 } // namespace
