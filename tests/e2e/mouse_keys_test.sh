@@ -4,7 +4,7 @@
 # (mouse button, media, keyboard key, shortcut) assigned to a button through
 # the page is stored and sent byte for byte; the last left click is kept with
 # the message box; profiles are added, renamed, deleted and chosen, each
-# choice sending the whole profile.
+# choice sending the whole profile: buttons, DPI stage and report rate.
 #   mouse_keys_test.sh <program folder> <e2e_send_message.exe> <shots folder>
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
@@ -150,17 +150,35 @@ wait_until 10 db_is 'SELECT name FROM t_profile_data WHERE profile = 4' Work ||
     fail "the rename was not stored: $(query 'SELECT name FROM t_profile_data WHERE profile = 4')"
 ok "a renamed profile keeps its new name"
 
-# Choosing profile 1 sends all of it: the five resets and its four bindings.
-n="$(lines_of "$reset_frame")"
-m="$(lines_of "$(key_frame D1 D2)")"
+# Choosing profile 1 sends all of it: the five resets and its four bindings,
+# then its DPI stage and, after the device's pause, its report rate; both
+# differ from those of profile 4, which was current.
+query "UPDATE t_configdata SET value = '4' WHERE profile = 1 AND key = 'dpi_index';
+       UPDATE t_configdata SET value = '1' WHERE profile = 1 AND key = 'report_rate'"
+start="$(traffic | wc -l)"
 click $(profile_row 0)
-wait_count "$n" 1 "$reset_frame"
-wait_count "$m" 1 "$(key_frame D1 D2)"
-wait_log "$(key_frame D3 04)"
+wait_until 20 bash -c "tail -n +$((start + 1)) '$E2E_DIR/traffic.log' | grep -q '2B AA 55 CC 33 02 01 01'" ||
+    { traffic | tail -30 >&2; fail "choosing profile 1 sent no report rate 1"; }
 wait_quiet 1
+# The profile's feature reports: time, sub-command and the bytes 6, 7, 10 and 11.
+sent="$(tail -n +$((start + 1)) "$E2E_DIR/traffic.log" | awk '$3 == "feature" { print $1, $10, $11, $12, $15, $16 }')"
+keys="$(echo "$sent" | head -n -2)"
+read -r stage_time stage_sub stage_index _ step_low step_high <<<"$(echo "$sent" | tail -n 2 | head -n 1)"
+read -r rate_time rate_sub rate_index rate_flag _ <<<"$(echo "$sent" | tail -n 1)"
+[ "$(echo "$keys" | awk '$2 == "07" && $3 == "01" { print $4 }' | head -n 5 | tr '\n' ' ')" = "D0 D1 D2 D3 D4 " ] ||
+    { echo "$sent" >&2; fail "the profile's buttons were not reset first"; }
+for frame in "D1 D2" "D2 EE" "D3 04"; do
+    tail -n +$((start + 1)) "$E2E_DIR/traffic.log" | grep -q " feature 61 $(key_frame $frame)" ||
+        fail "the profile's binding $frame was not sent"
+done
+[ -z "$(echo "$keys" | awk '$2 != "07" && $2 != "06"')" ] || { echo "$sent" >&2; fail "a frame other than the buttons' came first"; }
+[ "$stage_sub $stage_index $step_low $step_high" = "01 05 2F 00" ] ||
+    { echo "$sent" >&2; fail "the DPI stage sent is not profile 1's fifth stage at 2400"; }
+[ "$rate_sub $rate_index $rate_flag" = "02 01 01" ] || { echo "$sent" >&2; fail "the last frame is not profile 1's report rate"; }
+[ $((rate_time - stage_time)) -ge 300 ] || fail "the report rate came $((rate_time - stage_time)) ms after the DPI stage"
 [ "$(query 'SELECT profile FROM t_profile_data WHERE status = 1')" = 1 ] || fail "profile 1 is not current"
 shot profile-chosen >/dev/null
-ok "choosing a profile makes it current and sends its whole button table"
+ok "choosing a profile makes it current and sends its buttons, its DPI stage and, 300 ms on, its report rate"
 
 # Deleting the first profile selects the new first one.
 click 255 70    # delete
