@@ -44,6 +44,7 @@
 #include "MImageList.h"
 #include "RemapTable.h"
 
+class DListBox;
 class KeyboardCtrl;
 class VendorReportListener;
 class WaitDlg;
@@ -207,6 +208,50 @@ public:
     void SendKeyTable();
     void SendMacros();
 
+    // ---- keyboard key page (KeyboardDlgKeys.cpp) ----
+    // The key rows of a profile and m_fnLayer checked on the picture with
+    // their tips; the picker's mark cleared.
+    void ShowKeyAssignments(int profile);
+    // The second tip line of a row.
+    CString DescribeKeyBinding(const KeyMacroRow& row);
+    // Stores the row for m_profileId, m_fnLayer and m_keyCode (kind 0
+    // deletes), shows it and sends the tables.
+    void SaveKeyBinding(KeyMacroRow& row);
+    LRESULT OnKeyboardCtrlNotify(UINT code);
+    // Message 1825 of the key menu; 0 when a full table refuses it.
+    LRESULT OpenCustomKeyDlg(WPARAM wParam, LPARAM command);
+    LRESULT OnKeyFunctionSelected();
+    // Runs the custom key dialog of a kind for m_keyCode; its result.
+    UINT RunCustomKeyDlg(int kind);
+    // Kinds that take an entry of the device's key table (not none, a macro
+    // or a shortcut).
+    static bool IsKeyTableKind(int kind);
+    // A stored macro name with the current language's default prefix.
+    static CString MacroDisplayNameOf(const CString& stored);
+
+    // ---- keyboard profiles (KeyboardDlgProfiles.cpp) ----
+    // Lists the profiles (the first-run three on an empty table), makes the
+    // active one current and shows its key rows. Jobs 5 and 10.
+    void LoadProfiles();
+    LRESULT OnAddProfile();
+    // 0 for the last profile or without a selection.
+    LRESULT OnDeleteProfile();
+    LRESULT OnRenameProfile();
+    LRESULT OnProfileListNotify(UINT code);
+    LRESULT OnProfileMenuCommand(WPARAM wParam, LPARAM command);
+    // A stored profile name with the current language's default prefix.
+    static CString ProfileDisplayNameOf(const CString& stored);
+
+    // ---- profile and macro files (KeyboardDlgFiles.cpp) ----
+    // Each asks for the file with the common dialog; 0 when cancelled or
+    // refused. A file with a value out of range is refused whole.
+    LRESULT OnExportProfile();
+    LRESULT OnImportProfile();
+    LRESULT OnExportMouseProfile();
+    LRESULT OnImportMouseProfile();
+    LRESULT OnExportMacro();
+    LRESULT OnImportMacro();
+
     // Ends the macro playback that job 11 runs now, before its next step,
     // with every input released; a job 11 that starts later plays.
     void StopMacroPlayback();
@@ -331,6 +376,22 @@ private:
     void CloseWaitOfRunningJob();
     // The texts of a list box of the window; none when it does not exist.
     std::vector<CString> ListTexts(UINT listId);
+    DListBox* KeyboardProfileList();
+    // The profile of a list's selection written to a file.
+    LRESULT ExportProfileOf(UINT listId, bool mouse);
+    // Macros that an import made, appended to the macro list and chosen.
+    void AddImportedMacros(const std::vector<std::pair<CString, int>>& macros);
+    void ShowImportRefused();
+    void ShowWriteFailed();
+    // Key rows of m_profileId and m_fnLayer in the key table or, with
+    // false, in the macro table.
+    int CountKeyRows(bool keyTable);
+    // The limit message of a full table (unless the remap is in use).
+    bool RefuseFullTable(bool keyTable);
+    void ShowFnKeyMessage();
+    void ClearPickerMark();
+    // The remap table reloaded, or job 6 with its wait dialog.
+    void SendKeyAssignments();
     // Stops and joins the worker, the key monitor and the listeners.
     void StopWindowThreads();
     // Stops the worker and waits for it, answering the messages it sends

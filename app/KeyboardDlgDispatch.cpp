@@ -26,6 +26,18 @@ constexpr UINT kDeviceListId = 54;
 constexpr UINT kMinimizeButtonId = 43;
 constexpr UINT kWebsiteButtonId = 45;
 constexpr UINT kStoreButtonId = 46;
+// The keyboard key page: its profile list with its buttons, the keyboard
+// picture and the key function picker; the messages of their menus.
+constexpr UINT kAddProfileId = 57;
+constexpr UINT kDeleteProfileId = 58;
+constexpr UINT kRenameProfileId = 59;
+constexpr UINT kImportProfileId = 60;
+constexpr UINT kExportProfileId = 61;
+constexpr UINT kKeyboardProfileListId = 63;
+constexpr UINT kKeyPictureId = 64;
+constexpr UINT kKeyFunctionsId = 66;
+constexpr UINT kMsgKeyMenu = 1825;
+constexpr UINT kMsgProfileMenu = 1826;
 // The macro page's fixed-delay edit, enabled by the fixed-delay choice only.
 constexpr UINT kFixedDelayEditId = 112;
 // The mouse lighting page's area colour buttons.
@@ -118,6 +130,16 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LR
             return false;
         result = OnDeviceListSelect();
         return true;
+    // The keyboard key page and its profile list.
+    case kKeyPictureId:
+        result = OnKeyboardCtrlNotify(code);
+        return true;
+    case kKeyFunctionsId:
+        result = OnKeyFunctionSelected();
+        return true;
+    case kKeyboardProfileListId:
+        result = OnProfileListNotify(code);
+        return true;
     default:
         return false;
     }
@@ -135,6 +157,16 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
     case kStoreButtonId:
         OpenWebAddress(m_storeUrl);
         return 1;
+    case kAddProfileId:
+        return OnAddProfile();
+    case kDeleteProfileId:
+        return OnDeleteProfile();
+    case kRenameProfileId:
+        return OnRenameProfile();
+    case kImportProfileId:
+        return OnImportProfile();
+    case kExportProfileId:
+        return OnExportProfile();
     case 44:
     case 81:
     case 83:
@@ -178,6 +210,10 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return OnKeyHookEvent(wParam, lParam);
     case WM_DEVICECHANGE:
         return OnDeviceBroadcast(wParam, lParam);
+    case kMsgKeyMenu:
+        return OpenCustomKeyDlg(wParam, lParam);
+    case kMsgProfileMenu:
+        return OnProfileMenuCommand(wParam, lParam);
     case kMsgStoredKeyAction:
     case kMsgExitRequest:
     case kMsgApplyKeyboardTexts:
