@@ -69,22 +69,6 @@ CString ColumnString(SQLiteStatement& st, int column)
     return Utf8ToWide(st.ColumnText(column));
 }
 
-// Runs `work` in one transaction (a savepoint inside a caller's): committed
-// when it answers true, else rolled back. True when committed; false, with
-// nothing run, when no transaction could be started. The statements of
-// `work` end with it.
-template <class Work>
-bool RunInTransaction(SQLiteDB& db, Work work)
-{
-    SQLiteAutoTransaction transaction(&db);
-    if (!transaction.IsStarted())
-        return false;
-    if (work() && transaction.Commit())
-        return true;
-    transaction.Rollback();
-    return false;
-}
-
 // Prepares `sql` anew for each row, binds it with `bind` and steps it;
 // answers how many rows were stored, stopping at the first failure when asked.
 template <class Row, class Bind>
