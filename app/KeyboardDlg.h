@@ -49,6 +49,13 @@ class KeyboardCtrl;
 class VendorReportListener;
 class WaitDlg;
 
+// A macro that an import made: its stored name and new id.
+struct CreatedMacro
+{
+    CString name;
+    int id;
+};
+
 // Worker job codes (the worker's table is KeyboardDlg::RunJob).
 enum : int {
     kJobRefreshOnArrival = 2,  // start-up and device arrival: rescan, show the fitting page
@@ -251,6 +258,14 @@ public:
     LRESULT OnImportMouseProfile();
     LRESULT OnExportMacro();
     LRESULT OnImportMacro();
+    // The same without the dialogs and messages: false when the file was
+    // refused (nothing stored) or could not be written. The keyboard import
+    // makes the new profile current and shows it.
+    bool ExportProfileTo(int profile, const CString& name, bool mouse, const wchar_t* path);
+    bool ExportMacroTo(int macroId, const wchar_t* path);
+    bool ImportProfileFrom(const wchar_t* path);
+    bool ImportMouseProfileFrom(const wchar_t* path);
+    bool ImportMacroFrom(const wchar_t* path);
 
     // Ends the macro playback that job 11 runs now, before its next step,
     // with every input released; a job 11 that starts later plays.
@@ -380,7 +395,7 @@ private:
     // The profile of a list's selection written to a file.
     LRESULT ExportProfileOf(UINT listId, bool mouse);
     // Macros that an import made, appended to the macro list and chosen.
-    void AddImportedMacros(const std::vector<std::pair<CString, int>>& macros);
+    void AddImportedMacros(const std::vector<CreatedMacro>& macros);
     void ShowImportRefused();
     void ShowWriteFailed();
     // Key rows of m_profileId and m_fnLayer in the key table or, with

@@ -100,13 +100,6 @@ int StoreMacro(const FileMacro& file)
     return id;
 }
 
-// A new macro made by an import, for the macro list.
-struct CreatedMacro
-{
-    CString name;
-    int id;
-};
-
 // Stores the macros of a profile file that do not exist with the same name
 // and id, mapping each file id to the id it plays now; false on a failure.
 bool StoreProfileMacros(const std::vector<FileMacro>& macros, std::map<int, int>& ids,
@@ -176,14 +169,14 @@ void KeyboardDlg::ShowWriteFailed()
     ShowMessageBox(m_hWnd, Text(kTextWriteFailed), Text(kTextWriteFailedTitle), CUIMessageBox::kTypeOk);
 }
 
-void KeyboardDlg::AddImportedMacros(const std::vector<std::pair<CString, int>>& macros)
+void KeyboardDlg::AddImportedMacros(const std::vector<CreatedMacro>& macros)
 {
     auto* list = dynamic_cast<DListBox*>(GetControl(kMacroListId));
     if (!list)
         return;
-    for (const auto& [name, id] : macros) {
-        list->AddString(MacroDisplayNameOf(name), id, -1);
-        list->SetCurData(id);
+    for (const CreatedMacro& macro : macros) {
+        list->AddString(MacroDisplayNameOf(macro.name), macro.id, -1);
+        list->SetCurData(macro.id);
     }
 }
 
@@ -198,9 +191,15 @@ LRESULT KeyboardDlg::ExportProfileOf(UINT listId, bool mouse)
     const CString path = AskFilePath(m_hWnd, true, kProfileFilter);
     if (path.IsEmpty())
         return 0;
-    const CString name = list->GetItemText(index);
-    const int profile = static_cast<int>(list->GetItemData(index));
+    if (!ExportProfileTo(static_cast<int>(list->GetItemData(index)), list->GetItemText(index), mouse, path)) {
+        ShowWriteFailed();
+        return 0;
+    }
+    return 1;
+}
 
+bool KeyboardDlg::ExportProfileTo(int profile, const CString& name, bool mouse, const wchar_t* path)
+{
     DeviceDataDB* db = GetDeviceDataDB();
     std::vector<KeyMacroRow*> stored;
     if (mouse)
@@ -221,11 +220,7 @@ LRESULT KeyboardDlg::ExportProfileOf(UINT listId, bool mouse)
             macros.push_back(ReadStoredMacro(row->macro_value));
     }
     DeleteRows(stored);
-    if (!ProfileFiles::WriteProfile(path, name, rows, macros)) {
-        ShowWriteFailed();
-        return 0;
-    }
-    return 1;
+    return ProfileFiles::WriteProfile(path, name, rows, macros);
 }
 
 LRESULT KeyboardDlg::OnExportProfile()
@@ -243,13 +238,21 @@ LRESULT KeyboardDlg::OnImportProfile()
     const CString path = AskFilePath(m_hWnd, false, kCustomKeyFilter);
     if (path.IsEmpty() || !PathFileExistsW(path))
         return 0;
-    CString name;
-    std::vector<KeyMacroRow> rows;
-    std::vector<FileMacro> macros;
-    if (!ProfileFiles::ReadProfile(path, KeySide::Keyboard, ExistingMacroIds(), name, rows, macros)) {
+    if (!ImportProfileFrom(path)) {
         ShowImportRefused();
         return 0;
     }
+    SendKeyAssignments();
+    return 1;
+}
+
+bool KeyboardDlg::ImportProfileFrom(const wchar_t* path)
+{
+    CString name;
+    std::vector<KeyMacroRow> rows;
+    std::vector<FileMacro> macros;
+    if (!ProfileFiles::ReadProfile(path, KeySide::Keyboard, ExistingMacroIds(), name, rows, macros))
+        return false;
     std::vector<CreatedMacro> created;
     int profile = 0;
     const bool stored = StoreAllOrNothing([&] {
@@ -268,14 +271,9 @@ LRESULT KeyboardDlg::OnImportProfile()
         }
         return true;
     });
-    if (!stored) {
-        ShowImportRefused();
-        return 0;
-    }
-    std::vector<std::pair<CString, int>> listed;
-    for (const CreatedMacro& macro : created)
-        listed.emplace_back(macro.name, macro.id);
-    AddImportedMacros(listed);
+    if (!stored)
+        return false;
+    AddImportedMacros(created);
     if (DListBox* list = KeyboardProfileList()) {
         list->AddString(name, profile, -1);
         list->SetCurData(profile);
@@ -283,8 +281,7 @@ LRESULT KeyboardDlg::OnImportProfile()
     // The imported profile is the one shown, so it is the one edited and sent.
     m_profileId = profile;
     ShowKeyAssignments(profile);
-    SendKeyAssignments();
-    return 1;
+    return true;
 }
 
 LRESULT KeyboardDlg::OnImportMouseProfile()
@@ -292,13 +289,21 @@ LRESULT KeyboardDlg::OnImportMouseProfile()
     const CString path = AskFilePath(m_hWnd, false, kProfileFilter);
     if (path.IsEmpty() || !PathFileExistsW(path))
         return 0;
-    CString name;
-    std::vector<KeyMacroRow> rows;
-    std::vector<FileMacro> macros;
-    if (!ProfileFiles::ReadProfile(path, KeySide::Mouse, ExistingMacroIds(), name, rows, macros)) {
+    if (!ImportMouseProfileFrom(path)) {
         ShowImportRefused();
         return 0;
     }
+    QueueJobWithWait(kJobSendMouseKeys);
+    return 1;
+}
+
+bool KeyboardDlg::ImportMouseProfileFrom(const wchar_t* path)
+{
+    CString name;
+    std::vector<KeyMacroRow> rows;
+    std::vector<FileMacro> macros;
+    if (!ProfileFiles::ReadProfile(path, KeySide::Mouse, ExistingMacroIds(), name, rows, macros))
+        return false;
     std::vector<CreatedMacro> created;
     const bool stored = StoreAllOrNothing([&] {
         std::map<int, int> ids;
@@ -313,16 +318,10 @@ LRESULT KeyboardDlg::OnImportMouseProfile()
         }
         return true;
     });
-    if (!stored) {
-        ShowImportRefused();
-        return 0;
-    }
-    std::vector<std::pair<CString, int>> listed;
-    for (const CreatedMacro& macro : created)
-        listed.emplace_back(macro.name, macro.id);
-    AddImportedMacros(listed);
-    QueueJobWithWait(kJobSendMouseKeys);
-    return 1;
+    if (!stored)
+        return false;
+    AddImportedMacros(created);
+    return true;
 }
 
 LRESULT KeyboardDlg::OnExportMacro()
@@ -336,11 +335,16 @@ LRESULT KeyboardDlg::OnExportMacro()
     const CString path = AskFilePath(m_hWnd, true, kMacroFilter);
     if (path.IsEmpty())
         return 0;
-    if (!ProfileFiles::WriteMacro(path, ReadStoredMacro(static_cast<int>(list->GetItemData(index))))) {
+    if (!ExportMacroTo(static_cast<int>(list->GetItemData(index)), path)) {
         ShowWriteFailed();
         return 0;
     }
     return 1;
+}
+
+bool KeyboardDlg::ExportMacroTo(int macroId, const wchar_t* path)
+{
+    return ProfileFiles::WriteMacro(path, ReadStoredMacro(macroId));
 }
 
 LRESULT KeyboardDlg::OnImportMacro()
@@ -348,16 +352,21 @@ LRESULT KeyboardDlg::OnImportMacro()
     const CString path = AskFilePath(m_hWnd, false, kMacrosFilter);
     if (path.IsEmpty() || !PathFileExistsW(path))
         return 0;
-    FileMacro macro;
-    if (!ProfileFiles::ReadMacro(path, macro)) {
+    if (!ImportMacroFrom(path)) {
         ShowImportRefused();
         return 0;
     }
-    int id = 0;
-    if (!StoreAllOrNothing([&] { return (id = StoreMacro(macro)) > 0; })) {
-        ShowImportRefused();
-        return 0;
-    }
-    AddImportedMacros({{macro.macro.name, id}});
     return 1;
+}
+
+bool KeyboardDlg::ImportMacroFrom(const wchar_t* path)
+{
+    FileMacro macro;
+    if (!ProfileFiles::ReadMacro(path, macro))
+        return false;
+    int id = 0;
+    if (!StoreAllOrNothing([&] { return (id = StoreMacro(macro)) > 0; }))
+        return false;
+    AddImportedMacros({{macro.macro.name, id}});
+    return true;
 }
