@@ -126,7 +126,7 @@ BOOL CustomKeyDlg::OnInitDialog()
     return TRUE;
 }
 
-void CustomKeyDlg::InitUI(CRect)
+void CustomKeyDlg::InitUI(CRect client)
 {
     SetLayeredWindow(TRUE);
     auto area = [this](UINT id) {
@@ -211,6 +211,8 @@ void CustomKeyDlg::InitUI(CRect)
         m_apply->SetFontWidth(kTextSize);
         m_apply->SetTextColor(Gdiplus::Color(kWhite));
     }
+    // The window's first size came before its controls.
+    UISize(client);
 }
 
 void CustomKeyDlg::UISize(CRect client)
