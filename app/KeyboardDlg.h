@@ -27,6 +27,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -45,6 +46,7 @@
 #include "RemapTable.h"
 
 class DListBox;
+enum class KeySide;
 class KeyboardCtrl;
 class VendorReportListener;
 class WaitDlg;
@@ -235,6 +237,10 @@ public:
     static bool IsKeyTableKind(int kind);
     // A stored macro name with the current language's default prefix.
     static CString MacroDisplayNameOf(const CString& stored);
+    // A stored default name made in either language (`english` or `chinese`
+    // first) shown with the current language's text `prefixText` instead.
+    static CString WithLanguagePrefix(const CString& stored, const wchar_t* english, const wchar_t* chinese,
+                                      int prefixText);
 
     // ---- keyboard profiles (KeyboardDlgProfiles.cpp) ----
     // Lists the profiles (the first-run three on an empty table), makes the
@@ -396,6 +402,10 @@ private:
     LRESULT ExportProfileOf(UINT listId, bool mouse);
     // Macros that an import made, appended to the macro list and chosen.
     void AddImportedMacros(const std::vector<CreatedMacro>& macros);
+    // Reads a profile file for a side and stores its macros and, into the
+    // profile that `targetProfile` gives inside the transaction, its rows.
+    bool ImportProfileFile(const wchar_t* path, KeySide side, CString& name,
+                           const std::function<int()>& targetProfile);
     void ShowImportRefused();
     void ShowWriteFailed();
     // Key rows of m_profileId and m_fnLayer in the key table or, with

@@ -8,6 +8,7 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
+#include <functional>
 #include <map>
 
 #include "CUIMessageBox.h"
@@ -249,31 +250,15 @@ LRESULT KeyboardDlg::OnImportProfile()
 bool KeyboardDlg::ImportProfileFrom(const wchar_t* path)
 {
     CString name;
-    std::vector<KeyMacroRow> rows;
-    std::vector<FileMacro> macros;
-    if (!ProfileFiles::ReadProfile(path, KeySide::Keyboard, ExistingMacroIds(), name, rows, macros))
-        return false;
-    std::vector<CreatedMacro> created;
     int profile = 0;
-    const bool stored = StoreAllOrNothing([&] {
-        std::map<int, int> ids;
-        if (!StoreProfileMacros(macros, ids, created))
-            return false;
+    const bool imported = ImportProfileFile(path, KeySide::Keyboard, name, [&] {
         ProfileRow row;
         row.name = name;
         profile = GetDeviceDataDB()->InsertProfile(row);
-        if (profile <= 0)
-            return false;
-        MapMacroIds(rows, ids);
-        for (KeyMacroRow& key : rows) {
-            key.profile = profile;
-            GetDeviceDataDB()->SetKeyBinding(key);
-        }
-        return true;
+        return profile;
     });
-    if (!stored)
+    if (!imported)
         return false;
-    AddImportedMacros(created);
     if (DListBox* list = KeyboardProfileList()) {
         list->AddString(name, profile, -1);
         list->SetCurData(profile);
@@ -300,21 +285,33 @@ LRESULT KeyboardDlg::OnImportMouseProfile()
 bool KeyboardDlg::ImportMouseProfileFrom(const wchar_t* path)
 {
     CString name;
+    return ImportProfileFile(path, KeySide::Mouse, name, [this] { return m_profileId; });
+}
+
+bool KeyboardDlg::ImportProfileFile(const wchar_t* path, KeySide side, CString& name,
+                                    const std::function<int()>& targetProfile)
+{
     std::vector<KeyMacroRow> rows;
     std::vector<FileMacro> macros;
-    if (!ProfileFiles::ReadProfile(path, KeySide::Mouse, ExistingMacroIds(), name, rows, macros))
+    if (!ProfileFiles::ReadProfile(path, side, ExistingMacroIds(), name, rows, macros))
         return false;
     std::vector<CreatedMacro> created;
     const bool stored = StoreAllOrNothing([&] {
         std::map<int, int> ids;
         if (!StoreProfileMacros(macros, ids, created))
             return false;
-        if (m_profileId <= 0)
-            return true;
+        const int profile = targetProfile();
+        if (profile <= 0)
+            // A new profile must be made; without a current one the mouse
+            // rows have nowhere to go.
+            return side == KeySide::Mouse;
         MapMacroIds(rows, ids);
         for (KeyMacroRow& key : rows) {
-            key.profile = m_profileId;
-            GetDeviceDataDB()->SetMouseKeyBinding(key);
+            key.profile = profile;
+            if (side == KeySide::Mouse)
+                GetDeviceDataDB()->SetMouseKeyBinding(key);
+            else
+                GetDeviceDataDB()->SetKeyBinding(key);
         }
         return true;
     });

@@ -101,17 +101,24 @@ bool KeyboardDlg::IsKeyTableKind(int kind)
     return kind != kKeyAssignNone && kind != kKeyAssignMacro && kind != kKeyAssignShortcut;
 }
 
-CString KeyboardDlg::MacroDisplayNameOf(const CString& stored)
+CString KeyboardDlg::WithLanguagePrefix(const CString& stored, const wchar_t* english, const wchar_t* chinese,
+                                       int prefixText)
 {
-    // A default name made in the other language shows this one's prefix.
+    const CString englishPrefix(english);
+    const CString chinesePrefix(chinese);
     CString shown;
-    if (g_languageId == 2052 && stored.Left(5) == L"Macro")
-        shown.Format(L"%s%s", Text(kTextMacroPrefix).GetString(), stored.Mid(5).GetString());
-    else if (g_languageId == 1033 && stored.Left(1) == L"\x5B8F")
-        shown.Format(L"%s%s", Text(kTextMacroPrefix).GetString(), stored.Mid(1).GetString());
+    if (g_languageId == 2052 && stored.Left(englishPrefix.GetLength()) == englishPrefix)
+        shown.Format(L"%s%s", Text(prefixText).GetString(), stored.Mid(englishPrefix.GetLength()).GetString());
+    else if (g_languageId == 1033 && stored.Left(chinesePrefix.GetLength()) == chinesePrefix)
+        shown.Format(L"%s%s", Text(prefixText).GetString(), stored.Mid(chinesePrefix.GetLength()).GetString());
     else
         shown = stored;
     return shown;
+}
+
+CString KeyboardDlg::MacroDisplayNameOf(const CString& stored)
+{
+    return WithLanguagePrefix(stored, L"Macro", L"\x5B8F", kTextMacroPrefix);
 }
 
 CString KeyboardDlg::DescribeKeyBinding(const KeyMacroRow& row)

@@ -45,15 +45,7 @@ CString Text(int id)
 
 CString KeyboardDlg::ProfileDisplayNameOf(const CString& stored)
 {
-    // A default name made in the other language shows this one's prefix.
-    CString shown;
-    if (g_languageId == 2052 && stored.Left(7) == L"Profile")
-        shown.Format(L"%s%s", Text(kTextProfilePrefix).GetString(), stored.Mid(7).GetString());
-    else if (g_languageId == 1033 && stored.Left(4) == L"\x914D\x7F6E\x65B9\x6848")
-        shown.Format(L"%s%s", Text(kTextProfilePrefix).GetString(), stored.Mid(4).GetString());
-    else
-        shown = stored;
-    return shown;
+    return WithLanguagePrefix(stored, L"Profile", L"\x914D\x7F6E\x65B9\x6848", kTextProfilePrefix);
 }
 
 DListBox* KeyboardDlg::KeyboardProfileList()

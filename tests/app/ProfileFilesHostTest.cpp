@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "KeyboardDlg.h"
+#include "StoredRows.h"
 
 namespace {
 
@@ -38,20 +39,6 @@ protected:
         return path;
     }
 
-    std::vector<KeyMacroRow> Rows(int profile, bool mouse)
-    {
-        std::vector<KeyMacroRow*> rows;
-        if (mouse)
-            GetDeviceDataDB()->GetMouseKeyBindings(profile, 0, rows);
-        else
-            GetDeviceDataDB()->GetKeyBindings(profile, 0, rows);
-        std::vector<KeyMacroRow> out;
-        for (const KeyMacroRow* row : rows)
-            out.push_back(*row);
-        DeleteRows(rows);
-        return out;
-    }
-
     CString m_folder;
     TestSettings settings;
     KeyboardDlg dlg;
@@ -67,7 +54,7 @@ TEST_P(ProfileFilesHost, AProfileFileImportsAndExportsAgain)
     CString name;
     GetDeviceDataDB()->GetProfileName(2, name);
     EXPECT_EQ(name, L"Spiel \x00FC");
-    const auto rows = Rows(2, false);
+    const auto rows = StoredKeyRows(2);
     ASSERT_EQ(rows.size(), 3u);
     std::vector<MacroRow*> macros;
     GetDeviceDataDB()->GetMacros(macros);
@@ -96,7 +83,7 @@ TEST_P(ProfileFilesHost, AProfileFileImportsAndExportsAgain)
     // The mouse page takes the same file into its current profile (the one
     // just imported).
     ASSERT_TRUE(dlg.ImportMouseProfileFrom(File(L"profile", GetParam())));
-    EXPECT_EQ(Rows(dlg.m_profileId, true).size(), 3u);
+    EXPECT_EQ(StoredKeyRows(dlg.m_profileId, true).size(), 3u);
 
     ASSERT_TRUE(dlg.ExportProfileTo(2, name, false, File(L"exported-profile", GetParam())));
     ASSERT_TRUE(dlg.ExportMacroTo(macro, File(L"exported-macro", GetParam())));

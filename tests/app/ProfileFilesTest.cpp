@@ -12,6 +12,7 @@
 #include "AppTestSupport.h"
 #include "KeyboardDlg.h"
 #include "ProfileFiles.h"
+#include "StoredRows.h"
 #include "Utf8Conversion.h"
 
 namespace {
@@ -40,38 +41,17 @@ int Count(const std::string& text, const std::string& what)
 
 std::vector<KeyMacroRow> KeyRows(int profile, bool mouse = false)
 {
-    std::vector<KeyMacroRow*> rows;
-    if (mouse)
-        GetDeviceDataDB()->GetMouseKeyBindings(profile, 0, rows);
-    else
-        GetDeviceDataDB()->GetKeyBindings(profile, 0, rows);
-    std::vector<KeyMacroRow> out;
-    for (const KeyMacroRow* row : rows)
-        out.push_back(*row);
-    DeleteRows(rows);
-    return out;
+    return StoredKeyRows(profile, mouse);
 }
 
 std::vector<MacroRow> Macros()
 {
-    std::vector<MacroRow*> rows;
-    GetDeviceDataDB()->GetMacros(rows);
-    std::vector<MacroRow> out;
-    for (const MacroRow* row : rows)
-        out.push_back(*row);
-    DeleteRows(rows);
-    return out;
+    return StoredMacros();
 }
 
 std::vector<MacroRecordRow> Steps(int macro)
 {
-    std::vector<MacroRecordRow*> rows;
-    GetDeviceDataDB()->GetMacroRecords(macro, rows);
-    std::vector<MacroRecordRow> out;
-    for (const MacroRecordRow* row : rows)
-        out.push_back(*row);
-    DeleteRows(rows);
-    return out;
+    return StoredSteps(macro);
 }
 
 int ProfileCount()

@@ -43,18 +43,22 @@ closed_with() {
 
 # Waits until the dialog shows its title; the shot is kept under the name.
 wait_dialog_painted() {
-    local x y
-    read -r x y <<<"$(xdotool getwindowgeometry "$(dialog_window)" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-    local file deadline=$((SECONDS + 15))
+    local x y file deadline=$((SECONDS + 15))
     while :; do
+        # Looked up each time: the window may still be moving into place.
+        read -r x y <<<"$(xdotool getwindowgeometry "$(dialog_window)" 2>/dev/null |
+            sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
         file="$(shot "$1")"
-        # The title's white text in the header.
-        awk -v v="$(convert "$file" -crop "100x30+$((x + 280))+$((y + 11))" +repage -colorspace Gray -threshold 60% \
-            -format '%[fx:mean]' info:)" 'BEGIN { exit !(v > 0.01) }' && return 0
+        # The title's white text in the middle of the header.
+        if [ -n "$x" ] && awk -v v="$(convert "$file" -crop "100x30+$((x + 280))+$((y + 11))" +repage \
+            -colorspace Gray -threshold 60% -format '%[fx:mean]' info:)" 'BEGIN { exit !(v > 0.01) }'; then
+            return 0
+        fi
         [ "$SECONDS" -lt "$deadline" ] || fail "the dialog shows no title"
         sleep 0.2
     done
 }
+
 rows() {
     sqlite3 "$database" "SELECT key_code, macro_type, macro_value, macro_value2, macro_desc FROM t_key_macro_data ORDER BY key_code"
 }

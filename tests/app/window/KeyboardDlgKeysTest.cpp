@@ -19,6 +19,7 @@
 #include "TestLanguageFiles.h"
 #include "MPanel.h"
 #include "WaitFor.h"
+#include "app/StoredRows.h"
 #include "app/AppTestSupport.h"
 #include "storage/TempFolder.h"
 
@@ -133,16 +134,7 @@ protected:
         picker->OnLButtonUp(0, cell);
     }
     const KEY_INFO& Key(int i) { return *picture->GetKeyItems().at(static_cast<size_t>(i)); }
-    std::vector<KeyMacroRow> Rows(int profile = 1)
-    {
-        std::vector<KeyMacroRow*> rows;
-        GetDeviceDataDB()->GetKeyBindings(profile, 0, rows);
-        std::vector<KeyMacroRow> out;
-        for (const KeyMacroRow* row : rows)
-            out.push_back(*row);
-        DeleteRows(rows);
-        return out;
-    }
+    std::vector<KeyMacroRow> Rows(int profile = 1) { return StoredKeyRows(profile); }
     // The key table block that job 6 sent last: report id 0, then eight
     // entries of 07 99 and six table bytes.
     Bytes LastKeyBlock()
