@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
+
 #include <atomic>
 #include <thread>
 
@@ -403,6 +407,68 @@ TEST_F(KeyboardDlgKeysTest, AnImportedProfileBecomesCurrentAndIsSent)
     EXPECT_EQ(list->GetCurSel(), 3);
     EXPECT_EQ(list->GetItemText(3), L"Out");
     EXPECT_EQ(Key(2).check, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Answers the next common file dialog of this process with a path, as a user
+// types it into the file name box and presses the dialog's OK button.
+class FileDialogAnswer
+{
+public:
+    explicit FileDialogAnswer(const CString& path) : m_path(path)
+    {
+        m_thread = std::thread([this] {
+            HWND dialog = nullptr;
+            WaitFor([&] {
+                dialog = FindWindowW(L"#32770", nullptr);
+                return dialog && IsWindowVisible(dialog);
+            });
+            if (!dialog)
+                return;
+            // The file name box of the explorer-style dialogs.
+            SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(m_path.GetString()));
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            m_answered = true;
+        });
+    }
+    ~FileDialogAnswer() { m_thread.join(); }
+    FileDialogAnswer(const FileDialogAnswer&) = delete;
+    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+
+    bool Answered() const { return m_answered; }
+
+private:
+    CString m_path;
+    std::atomic<bool> m_answered{false};
+    std::thread m_thread;
+};
+
+TEST_F(KeyboardDlgKeysTest, TheProfileListsExportAndImportGoThroughTheFileDialogs)
+{
+    auto* list = static_cast<DListBox*>(page->CreateControl(L"DListBox", 63, CRect(), nullptr, TRUE, TRUE));
+    dlg.LoadProfiles();
+    settings.Assign(0x07, 2, 0x3E, 1);
+    TempFolder files;
+    const CString path = files + L"mine.xml";
+    {
+        FileDialogAnswer answer(path);
+        EXPECT_EQ(dlg.OnExportProfile(), 1);
+        EXPECT_TRUE(answer.Answered());
+    }
+    ASSERT_NE(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+    {
+        FileDialogAnswer answer(path);
+        EXPECT_EQ(dlg.OnProfileMenuCommand(0, 607), 1);
+    }
+    // The new profile is current, shown and sent.
+    EXPECT_EQ(dlg.m_profileId, 4);
+    EXPECT_EQ(list->GetItemText(3), L"Profile 1");
+    EXPECT_EQ(Key(3).check, 1);
+    ASSERT_EQ(Uploads(), 1u);
+    EXPECT_EQ(LastKeyBlock(), KeyBlockReport({0x07}, {0x3E}));
 }
 
 } // namespace
