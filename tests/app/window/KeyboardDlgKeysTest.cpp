@@ -472,3 +472,36 @@ TEST_F(KeyboardDlgKeysTest, TheProfileListsExportAndImportGoThroughTheFileDialog
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KeyboardDlgKeysTest, ARenamedProfileKeepsItsTextAndAnEmptyNameGetsTheStoredOneBack)
+{
+    auto* list = static_cast<DListBox*>(page->CreateControl(L"DListBox", 63, CRect(), nullptr, TRUE, TRUE));
+    dlg.LoadProfiles();
+    list->SetCurSel(1);
+    list->ModifyItemString(1, L"Racing");
+    EXPECT_EQ(dlg.OnProfileListNotify(29), 1);
+    CString name;
+    GetDeviceDataDB()->GetProfileName(2, name);
+    EXPECT_EQ(name, L"Racing");
+
+    // The warning is the system's message box; its OK is pressed.
+    std::atomic<bool> pressed{false};
+    std::thread presser([&] {
+        HWND box = nullptr;
+        if (WaitFor([&] { return (box = FindWindowW(nullptr, L"Empty name")) && IsWindowVisible(box); })) {
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            pressed = true;
+        }
+    });
+    list->ModifyItemString(1, L"");
+    EXPECT_EQ(dlg.OnProfileListNotify(29), 0);
+    presser.join();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(list->GetItemText(1), L"Racing");
+    GetDeviceDataDB()->GetProfileName(2, name);
+    EXPECT_EQ(name, L"Racing");
+}
+
+} // namespace
