@@ -10,12 +10,12 @@
 #include "CArea.h"
 #include "CDeviceCtrl.h"
 #include "CImageButton.h"
+#include "CloseWindowTipDlg.h"
 #include "LanguageText.h"
 #include "MPicture.h"
 #include "MTabCtrl.h"
 #include "MTabLayout.h"
 #include "MText.h"
-#include "ProductRegistry.h"
 
 namespace {
 
@@ -65,8 +65,6 @@ constexpr PageHeading kMouseHeadings[] = {
 constexpr wchar_t kHomeLogo[] = L"icon\\bg_logo1.png";
 
 // The texts of the frame.
-constexpr int kTextCloseToTray = 171;
-constexpr int kTextCloseExits = 172;
 constexpr int kTextMinimize = 2;
 constexpr int kTextWebsite = 5;
 constexpr int kTextNoDevice = 61;
@@ -77,9 +75,6 @@ constexpr DWORD kHomeTitleColour = 0xFFC8C8C8;
 constexpr DWORD kDeviceColour = 0xFF10A8FF;
 constexpr DWORD kInfoColour = 0xFF969696;
 constexpr DWORD kTabTextColour = 0xFFADADAD;
-
-// The registry value of the close behaviour: 2 ends the program.
-constexpr int kExitModeEnd = 2;
 
 void StyleText(MText* text, DWORD colour, int size, bool bold, UINT alignment)
 {
@@ -147,8 +142,7 @@ void KeyboardDlg::InitUI(CRect client)
     // the logos first would only cost the start-up time.
     m_pageIcon = picture(40, nullptr, TRUE);
     m_backgroundLogo = picture(41, nullptr, TRUE);
-    const int exitMode = GetRegistryInt(L"exit_mode");
-    m_closeButton = button(42, L"main_sysbtn_close.png", exitMode == kExitModeEnd ? kTextCloseExits : kTextCloseToTray);
+    m_closeButton = button(42, L"main_sysbtn_close.png", CloseWindowTipDlg::CloseButtonTextId());
     m_minimizeButton = button(43, L"main_sysbtn_min.png", kTextMinimize);
     m_websiteButton = button(45, L"main_sysbtn_website.png", kTextWebsite);
     m_mousePagePicture = picture(505, nullptr, FALSE);
@@ -205,6 +199,10 @@ void KeyboardDlg::InitUI(CRect client)
         StyleText(m_homeInfo2, kInfoColour, 18, false, 1);
     }
 
+    // The page builders, in their order.
+    BuildKeyboardConfigPage();
+    BuildMouseConfigPage();
+
     UISize(client);
 }
 
@@ -219,6 +217,12 @@ void KeyboardDlg::SetPictureFile(MPicture* picture, const wchar_t* file)
         return;
     shown = file;
     picture->SetImage(file, 1);
+}
+
+CString KeyboardDlg::GetPictureFile(MPicture* picture) const
+{
+    const auto shown = m_pictureFiles.find(picture);
+    return shown == m_pictureFiles.end() ? CString() : shown->second;
 }
 
 LRESULT KeyboardDlg::OnDeviceListSelect()

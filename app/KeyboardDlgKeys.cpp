@@ -101,24 +101,9 @@ bool KeyboardDlg::IsKeyTableKind(int kind)
     return kind != kKeyAssignNone && kind != kKeyAssignMacro && kind != kKeyAssignShortcut;
 }
 
-CString KeyboardDlg::WithLanguagePrefix(const CString& stored, const wchar_t* english, const wchar_t* chinese,
-                                       int prefixText)
-{
-    const CString englishPrefix(english);
-    const CString chinesePrefix(chinese);
-    CString shown;
-    if (g_languageId == 2052 && stored.Left(englishPrefix.GetLength()) == englishPrefix)
-        shown.Format(L"%s%s", Text(prefixText).GetString(), stored.Mid(englishPrefix.GetLength()).GetString());
-    else if (g_languageId == 1033 && stored.Left(chinesePrefix.GetLength()) == chinesePrefix)
-        shown.Format(L"%s%s", Text(prefixText).GetString(), stored.Mid(chinesePrefix.GetLength()).GetString());
-    else
-        shown = stored;
-    return shown;
-}
-
 CString KeyboardDlg::MacroDisplayNameOf(const CString& stored)
 {
-    return WithLanguagePrefix(stored, L"Macro", L"\x5B8F", kTextMacroPrefix);
+    return ReplaceDefaultName(stored, g_languageId, Text(kTextMacroPrefix), L"Macro", L"\x5B8F");
 }
 
 CString KeyboardDlg::DescribeKeyBinding(const KeyMacroRow& row)

@@ -45,7 +45,7 @@ CString Text(int id)
 
 CString KeyboardDlg::ProfileDisplayNameOf(const CString& stored)
 {
-    return WithLanguagePrefix(stored, L"Profile", L"\x914D\x7F6E\x65B9\x6848", kTextProfilePrefix);
+    return ReplaceDefaultName(stored, g_languageId, Text(kTextProfilePrefix), L"Profile", L"\x914D\x7F6E\x65B9\x6848");
 }
 
 DListBox* KeyboardDlg::KeyboardProfileList()
