@@ -7,12 +7,6 @@
 
 namespace {
 
-bool Intersects(const RECT& a, const RECT& b)
-{
-    CRect r;
-    return r.IntersectRect(a, b);
-}
-
 // A cached image: a memory DC holding a compatible bitmap.
 void FreeImage(HDC& dc, HBITMAP& bitmap, HGDIOBJ old)
 {
@@ -52,8 +46,6 @@ MControl::MControl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enab
       m_hMemBitmap(nullptr), m_hMemOldBitmap(nullptr), m_nAniWidth(0), m_nAniHeight(0),
       m_hAniDC(nullptr), m_hAniBitmap(nullptr), m_hAniOldBitmap(nullptr), m_hCursor(nullptr)
 {
-    InitializeCriticalSection(&m_csArea);
-    InitializeCriticalSection(&m_csControl);
 }
 
 MControl::~MControl()
@@ -64,8 +56,6 @@ MControl::~MControl()
     RemoveAllControl();
     FreeImage(m_hMemDC, m_hMemBitmap, m_hMemOldBitmap);
     FreeImage(m_hAniDC, m_hAniBitmap, m_hAniOldBitmap);
-    DeleteCriticalSection(&m_csArea);
-    DeleteCriticalSection(&m_csControl);
 }
 
 const wchar_t* MControl::GetClassNameW() { return L"KXControl"; }
@@ -92,7 +82,7 @@ void MControl::SetUpdate(BOOL update, DWORD colour)
 {
     m_bUpdate = update;
     for (MControl* c : m_controls)
-        if (c && Intersects(c->m_rect, m_rect)) c->SetUpdate(update, colour);
+        if (c && !(c->m_rect & m_rect).IsRectEmpty()) c->SetUpdate(update, colour);
 }
 
 BOOL MControl::SetControlFocus(BOOL focus)
@@ -317,11 +307,11 @@ void MControl::UpdateAnimateDC(HDC& dc, int width, int height)
 
 void MControl::Draw(HDC& dc, CRect clip)
 {
-    if (!m_bVisible || !Intersects(m_rect, clip)) return;
+    if (!m_bVisible || (m_rect & clip).IsRectEmpty()) return;
     {
         MLockGuard lock(m_csArea);
         for (MControl* a : m_areas)
-            if (a && Intersects(a->m_rect, m_rect)) a->Draw(dc, clip);
+            if (a && !(a->m_rect & m_rect).IsRectEmpty()) a->Draw(dc, clip);
     }
     DrawControl(dc, clip);
     DrawSubControls(dc, clip);

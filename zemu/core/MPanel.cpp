@@ -7,16 +7,6 @@
 #include "ControlFactory.h"
 #include "MLockGuard.h"
 
-namespace {
-
-bool Intersects(const RECT& a, const RECT& b)
-{
-    CRect r;
-    return r.IntersectRect(a, b);
-}
-
-} // namespace
-
 MPanel::MPanel(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MControlFont(parent, id, rect, L"", visible, TRUE, TRUE), m_bInitialised(FALSE), m_nVirtualHeight(0),
       m_nVirtualWidth(0), m_pScrollV(nullptr), m_pScrollH(nullptr), m_nScrollWidth(5), m_nOffsetY(0),
@@ -82,7 +72,7 @@ LRESULT MPanel::OnControlUpdate(CRect rect, BOOL erase, MControl* child)
                 met = (c == child);
                 continue;
             }
-            if (c->IsVisible() && Intersects(c->GetRect(), rect)) {
+            if (c->IsVisible() && !(c->GetRect() & rect).IsRectEmpty()) {
                 area.UnionRect(area, c->GetRect());
                 c->SetUpdate(FALSE, 0);
             }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "GdiHandles.h"
 #include "MRender.h"
 #include "Manager.h"
 #include "PaintManager.h"
@@ -276,23 +277,16 @@ void MShadow::Update(HWND parent)
         return;
 
     void* bits = nullptr;
-    HDC memDC = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = MRender::CreateARGB32Bitmap(memDC, w, h, &bits);
-    if (!memDC || !bitmap || !bits) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (memDC)
-            DeleteDC(memDC);
+    Surface memDC(nullptr, MRender::CreateARGB32Bitmap(nullptr, w, h, &bits));
+    if (!memDC || !bits)
         return;
-    }
-    HGDIOBJ oldBitmap = SelectObject(memDC, bitmap);
 
     memset(bits, 0, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     if (m_bIsImageMode) {
         // Without a loaded image the picture stays transparent: the computed
         // shadow has another size than this picture.
         if (m_pImage) {
-            Gdiplus::Graphics graphics(memDC);
+            Gdiplus::Graphics graphics(memDC.Get());
             MRender::DrawImageFrameMID(&graphics, m_pImage, CRect(0, 0, w, h), 0, 0, m_nImageWidth, m_nImageHeight,
                                        m_rcCorner.left, m_rcCorner.top, m_rcCorner.right, m_rcCorner.bottom);
         }
@@ -306,11 +300,7 @@ void MShadow::Update(HWND parent)
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     SIZE size = {w, h};
     POINT src = {0, 0};
-    UpdateLayeredWindow(m_hWnd, nullptr, &pos, &size, memDC, &src, 0, &blend, ULW_ALPHA);
-
-    SelectObject(memDC, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memDC);
+    UpdateLayeredWindow(m_hWnd, nullptr, &pos, &size, memDC.Get(), &src, 0, &blend, ULW_ALPHA);
 }
 
 void MShadow::MakeShadow(UINT32* bits, HWND parent, const RECT* rcParent)

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "MControl.h"
+#include "GdiHandles.h"
 #include "MControlFont.h"
 #include "MLockGuard.h"
 #include "MRender.h"
@@ -13,12 +14,6 @@
 #include "Manager.h"
 
 namespace {
-
-bool Intersects(const RECT& a, const RECT& b)
-{
-    CRect r;
-    return r.IntersectRect(a, b);
-}
 
 Gdiplus::Color Opaque(COLORREF colour, BYTE alpha)
 {
@@ -53,13 +48,6 @@ PaintManager::PaintManager()
       m_nBackMode(0), m_nBackValue(4), m_bDropRegistered(FALSE), m_bInPosChanged(FALSE), m_bCaretPhase(FALSE),
       m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr)
 {
-    InitializeCriticalSection(&m_csArea);
-    InitializeCriticalSection(&m_csControl);
-    InitializeCriticalSection(&m_csMTimer);
-    InitializeCriticalSection(&m_csImage);
-    InitializeCriticalSection(&m_csTimer);
-    InitializeCriticalSection(&m_csFont);
-    InitializeCriticalSection(&m_csPending);
 }
 
 PaintManager::~PaintManager()
@@ -81,13 +69,6 @@ PaintManager::~PaintManager()
     ClearImgResInfo();
     ClearTempFont();
     delete m_pBkImage;
-    DeleteCriticalSection(&m_csArea);
-    DeleteCriticalSection(&m_csControl);
-    DeleteCriticalSection(&m_csMTimer);
-    DeleteCriticalSection(&m_csImage);
-    DeleteCriticalSection(&m_csTimer);
-    DeleteCriticalSection(&m_csFont);
-    DeleteCriticalSection(&m_csPending);
 }
 
 bool PaintManager::IsLive() const { return m_hWnd && ::IsWindow(m_hWnd); }
@@ -245,7 +226,7 @@ void PaintManager::RemoveControl(MControl* control)
     DeleteControls(removed, this);
 }
 
-void PaintManager::ClearList(std::vector<MControl*>& list, CRITICAL_SECTION& lock)
+void PaintManager::ClearList(std::vector<MControl*>& list, MCriticalSection& lock)
 {
     std::vector<MControl*> removed;
     {
@@ -327,7 +308,7 @@ void PaintManager::UpdateOverlapping(CRect rect, MControl* control)
                     met = (c == control);
                     continue;
                 }
-                if (c->IsVisible() && Intersects(c->GetRect(), rect)) {
+                if (c->IsVisible() && !(c->GetRect() & rect).IsRectEmpty()) {
                     area.UnionRect(area, c->GetRect());
                     c->SetUpdate(FALSE, m_clrBack);
                 }
@@ -501,26 +482,20 @@ HBITMAP PaintManager::GenerateBitmap(MControl* control, const CRect& rect, DWORD
 {
     if (!control) return nullptr;
     const CRect cr = control->GetRect();
-    HDC ref = m_hPaintDC ? m_hPaintDC : GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(ref);
-    HBITMAP canvas = ::CreateCompatibleBitmap(ref, std::max<LONG>(cr.right, 1), std::max<LONG>(cr.bottom, 1));
-    HGDIOBJ oldCanvas = SelectObject(mem, canvas);
-    control->Draw(mem, cr);
+    WindowDC screen(nullptr);
+    HDC ref = m_hPaintDC ? m_hPaintDC : screen.Get();
+    Surface canvas(ref, ::CreateCompatibleBitmap(ref, std::max<LONG>(cr.right, 1), std::max<LONG>(cr.bottom, 1)));
+    HDC drawn = canvas.Get();
+    control->Draw(drawn, cr);
 
     HBITMAP dib = MRender::CreateARGB32Bitmap(ref, rect.Width(), rect.Height(), nullptr);
     if (dib) {
-        HDC out = ::CreateCompatibleDC(ref);
-        HGDIOBJ oldOut = SelectObject(out, dib);
-        ::BitBlt(out, 0, 0, rect.Width(), rect.Height(), mem, rect.left, rect.top, SRCCOPY);
-        if (colour > 0xFFFFFF) MRender::DrawColor(out, CRect(0, 0, rect.Width(), rect.Height()), colour);
+        MemoryDC out(ref);
+        Selection selected(out.Get(), dib);
+        ::BitBlt(out.Get(), 0, 0, rect.Width(), rect.Height(), drawn, rect.left, rect.top, SRCCOPY);
+        if (colour > 0xFFFFFF) MRender::DrawColor(out.Get(), CRect(0, 0, rect.Width(), rect.Height()), colour);
         GdiFlush();
-        SelectObject(out, oldOut);
-        DeleteDC(out);
     }
-    SelectObject(mem, oldCanvas);
-    DeleteObject(canvas);
-    DeleteDC(mem);
-    if (ref != m_hPaintDC) ReleaseDC(nullptr, ref);
     return dib;
 }
 

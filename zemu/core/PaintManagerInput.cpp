@@ -20,11 +20,6 @@ namespace {
 
 const UINT kTooltipToolId = 1313;
 
-CPoint PointOf(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
-
 bool Focusable(const MControl* c) { return c && c->IsVisible() && c->IsEnabled() && c->IsTabStop(); }
 
 // The focusable entry after the focus, wrapping round to the first one;
@@ -115,7 +110,7 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         OnTimer(static_cast<UINT>(wParam));
         return 0;
     case WM_MOUSEWHEEL:
-        return OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), PointOf(lParam)) ? 1 : 0;
+        return OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), CPoint(lParam)) ? 1 : 0;
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 1;
@@ -135,7 +130,7 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     };
     for (const auto& entry : pointer) {
         if (entry.msg == msg) {
-            (this->*entry.handler)(static_cast<UINT>(wParam), PointOf(lParam));
+            (this->*entry.handler)(static_cast<UINT>(wParam), CPoint(lParam));
             return 1;
         }
     }

@@ -18,6 +18,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MObject.h"
 #include "ZemuExport.h"
 
@@ -176,8 +177,8 @@ protected:
     BOOL m_bRunning;
     std::vector<MControl*> m_areas;
     std::vector<MControl*> m_controls;
-    CRITICAL_SECTION m_csArea;
-    CRITICAL_SECTION m_csControl;
+    MCriticalSection m_csArea;
+    MCriticalSection m_csControl;
     MControl* m_pActiveChild;
     // Cached image: valid while m_bUpdate is set.
     int m_nMemWidth;

@@ -24,6 +24,7 @@
 #include "CRect.h"
 #include "CIDropTarget.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MShadow.h"
 #include "QovTimer.h"
 #include "ZemuExport.h"
@@ -321,7 +322,7 @@ private:
     HBITMAP GenerateBitmap(MControl* control, const CRect& rect, DWORD colour);
     static void DeleteControls(std::vector<MControl*>& list, PaintManager* manager);
     // Empties a root list under its lock, then deletes what it held.
-    void ClearList(std::vector<MControl*>& list, CRITICAL_SECTION& lock);
+    void ClearList(std::vector<MControl*>& list, MCriticalSection& lock);
     BOOL TakeBkImage(Gdiplus::Image* image);
     // Steps shared by the mouse handlers: the hover control a press lands on
     // (a focus elsewhere dropped first), the capture taken for it and let go,
@@ -384,13 +385,13 @@ private:
     std::vector<MControl*> m_areas;
     std::vector<MControl*> m_controls;
     std::vector<MControl*> m_mtimerControls;
-    CRITICAL_SECTION m_csArea;
-    CRITICAL_SECTION m_csControl;
-    CRITICAL_SECTION m_csMTimer;
-    CRITICAL_SECTION m_csImage;
-    CRITICAL_SECTION m_csTimer;
-    CRITICAL_SECTION m_csFont;
-    CRITICAL_SECTION m_csPending;
+    MCriticalSection m_csArea;
+    MCriticalSection m_csControl;
+    MCriticalSection m_csMTimer;
+    MCriticalSection m_csImage;
+    MCriticalSection m_csTimer;
+    MCriticalSection m_csFont;
+    MCriticalSection m_csPending;
     int m_nBackMode;
     int m_nBackValue;
     BOOL m_bDropRegistered;
