@@ -95,11 +95,10 @@ public:
             buttons.push_back(b);
         }
         auto* panel = new MPanel(this, 300, CRect(700, 20, 1180, 700), TRUE);
-        panel->SetManager(GetPaintManager());
+        GetPaintManager()->AddControl(1, panel);
         for (int i = 0; i < 30; ++i)
             panel->CreateControl(L"MButton", 400 + i, CRect(720, 30 + 40 * i, 1150, 62 + 40 * i), L"Entry", TRUE,
                                  TRUE);
-        GetControls().push_back(panel);
         panel->SetRect(CRect(700, 20, 1180, 700));
     }
 

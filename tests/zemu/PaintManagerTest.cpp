@@ -61,6 +61,31 @@ TEST(PaintManager, FactoryMakesKnownClassesOnly)
     delete loose;
 }
 
+TEST(PaintManager, AddedControlsAreAttachedOwnedAndListedByCopy)
+{
+    RecordingParent parent;
+    bool areaGone = false, controlGone = false;
+    {
+        PaintManager pm;
+        auto* area = new Probe(&parent, 1, CRect());
+        area->deleted = &areaGone;
+        auto* control = new Probe(&parent, 2, CRect());
+        control->deleted = &controlGone;
+        EXPECT_EQ(pm.AddControl(0, area), area);
+        EXPECT_EQ(pm.AddControl(1, control), control);
+        EXPECT_EQ(area->GetManager(), &pm);
+        EXPECT_EQ(control->GetManager(), &pm);
+        EXPECT_EQ(pm.GetControl(1), area);
+
+        std::vector<MControl*> roots = pm.GetControls();
+        ASSERT_EQ(roots, std::vector<MControl*>{control});
+        roots.clear();  // a copy: the paint manager's list stays
+        EXPECT_EQ(pm.GetControls().size(), 1u);
+    }
+    EXPECT_TRUE(areaGone);
+    EXPECT_TRUE(controlGone);
+}
+
 TEST(PaintManager, GetControlSearchesRootsThenTheirTreesThenAreas)
 {
     RecordingParent parent;

@@ -223,8 +223,7 @@ private:
 template <class P>
 P* AddRoot(PaintManager& pm, P* probe)
 {
-    probe->SetManager(&pm);
-    pm.GetControls().push_back(probe);
+    pm.AddControl(1, probe);
     return probe;
 }
 

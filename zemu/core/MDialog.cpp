@@ -126,7 +126,7 @@ MControl* MDialog::CreateControl(const wchar_t* className, UINT id, CRect rect, 
 
 MControl* MDialog::GetControl(UINT id) { return m_pm.GetControl(id); }
 
-std::vector<MControl*>& MDialog::GetControls() { return m_pm.GetControls(); }
+std::vector<MControl*> MDialog::GetControls() { return m_pm.GetControls(); }
 
 void MDialog::SetFocusControl(MControl* control) { m_pm.SetFocusControl(control); }
 

@@ -80,8 +80,8 @@ public:
     MControl* CreateControl(const wchar_t* className, UINT id, CRect rect, const wchar_t* title, int visible,
                             int enabled);
     MControl* GetControl(UINT id);
-    // The live list of root controls, not a copy.
-    std::vector<MControl*>& GetControls();
+    // A copy of the list of root controls (PaintManager::GetControls).
+    std::vector<MControl*> GetControls();
     void SetFocusControl(MControl* control);
     PaintManager* GetPaintManager() { return &m_pm; }
 

@@ -105,7 +105,13 @@ public:
     void ClearAreaControls();
     void ClearControls();
     void ClearAllControls();
-    std::vector<MControl*>& GetControls() { return m_controls; }
+    // A copy of the root control list, taken under its lock. The lists change
+    // only through the operations of the paint manager.
+    std::vector<MControl*> GetControls();
+    // Takes a control made by hand into the areas (list 0) or the controls
+    // (list 1), attaching it to this paint manager when it is not yet; the
+    // paint manager owns it from then on. Answers the control.
+    MControl* AddControl(UINT list, MControl* control);
     // The window's control factory. List 0 appends to the areas, 1 to the
     // controls, any other value to neither (the caller owns the control).
     MControl* CreateControl(UINT list, MObject* parent, const wchar_t* className, UINT id, CRect rect,

@@ -245,10 +245,9 @@ TEST_F(WindowDialog, AScrolledPanelTakesTheWheelAndItsBarReportsADrag)
     dialog.onInit = [&](TestDialog& d) {
         // The window's factory knows no plain panel: made and attached by hand.
         panel = new MPanel(&d, 400, CRect(20, 20, 220, 220), TRUE);
-        panel->SetManager(d.GetPaintManager());
+        d.GetPaintManager()->AddControl(1, panel);
         panel->CreateControl(L"MButton", 401, CRect(30, 30, 130, 60), L"A", TRUE, TRUE);
         panel->CreateControl(L"MButton", 402, CRect(30, 560, 130, 620), L"B", TRUE, TRUE);
-        d.GetControls().push_back(panel);
         panel->SetRect(CRect(20, 20, 220, 220));
     };
     ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));

@@ -327,8 +327,7 @@ TEST_F(WindowPaintManager, CaretBlinksInTheFocusedOwnersTextColour)
     ASSERT_NE(host.Open(CRect(0, 0, 200, 100)), nullptr);
     const HWND hwnd = host.GetSafeHwnd();
     auto* edit = new Edit(&host);
-    edit->SetManager(&host.pm);
-    host.pm.GetControls().push_back(edit);
+    host.pm.AddControl(1, edit);
     edit->SetTextColor(Gdiplus::Color(0xFFFF0000));
     edit->Focus(TRUE);
     SetForegroundWindow(hwnd);
