@@ -285,6 +285,48 @@ TEST(PaintManager, RemovingATickingControlWaitsForTheTickInFlight)
     EXPECT_EQ(LiveProbe::LateTicks(), 0);
 }
 
+namespace {
+
+// A ticking control whose own destructor watches for a tick reaching it
+// while it runs.
+class WatchfulTicker : public Probe
+{
+public:
+    using Probe::Probe;
+    ~WatchfulTicker() override
+    {
+        const LONG before = ticks;
+        // The tick runs every millisecond; none may come now.
+        if (WaitFor([&] { return ticks != before; }, 50)) ++LateTicks();
+    }
+    static int& LateTicks()
+    {
+        static int late = 0;
+        return late;
+    }
+};
+
+} // namespace
+
+TEST(PaintManager, DeletingATickingControlDirectlyStopsItsTicksBeforeItsDestructorRuns)
+{
+    RecordingParent dialog(L"MDialog");
+    PaintManager pm;
+    pm.SetMTimer(1);
+    WatchfulTicker::LateTicks() = 0;
+    for (int round = 0; round < 5; ++round) {
+        // Held by no list: a composite control's own part, say.
+        auto* ticker = new WatchfulTicker(&dialog, 1, CRect());
+        ticker->SetManager(&pm);
+        ticker->SetRunTimer(TRUE);
+        ticker->AddMTimer();
+        ASSERT_TRUE(WaitFor([&] { return ticker->ticks > 0; })) << "round " << round;
+        delete ticker;
+    }
+    pm.KillMTimer();
+    EXPECT_EQ(WatchfulTicker::LateTicks(), 0);
+}
+
 TEST(PaintManager, TickerStartsAndStopsCleanlyWhileControlsTick)
 {
     RecordingParent dialog(L"MDialog");

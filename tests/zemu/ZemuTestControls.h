@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "CRect.h"
@@ -87,7 +89,10 @@ public:
     BOOL OnControlMouseMove(UINT, CPoint pt) override
     {
         moves.push_back(pt);
-        return moveAnswer;
+        const BOOL answer = moveAnswer;
+        // May delete this probe.
+        if (onMove) std::exchange(onMove, nullptr)();
+        return answer;
     }
     BOOL OnControlLButtonDown(UINT, CPoint pt) override
     {
@@ -168,6 +173,8 @@ public:
     BOOL takesFocusFlag = FALSE;
     UINT consumeMessage = 0;
     bool* deleted = nullptr;
+    // Runs once, at the next move.
+    std::function<void()> onMove;
 };
 
 // A probe that counts the ticks reaching it once its deletion has begun: a

@@ -1,5 +1,6 @@
 #include "MControl.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "MLockGuard.h"
@@ -48,10 +49,20 @@ MControl::MControl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enab
 {
 }
 
+void MControl::operator delete(MControl* control, std::destroying_delete_t)
+{
+    // The storage of the whole object, found while its type is still known.
+    void* storage = dynamic_cast<void*>(control);
+    if (control->m_pManager) control->m_pManager->DetachControl(control, true);
+    control->~MControl();
+    ::operator delete(storage);
+}
+
 MControl::~MControl()
 {
-    // A control deleted directly (not through a list) still must not be left
-    // in the manager's hover, focus, caret, timer or tick references.
+    // A control that was not made with new (and so never went through the
+    // deleting operator) still must not be left in the manager's hover,
+    // focus, caret, timer or tick references.
     if (m_pManager) m_pManager->DetachControl(this, false);
     RemoveAllControl();
     FreeImage(m_hMemDC, m_hMemBitmap, m_hMemOldBitmap);
@@ -88,9 +99,8 @@ void MControl::SetUpdate(BOOL update, DWORD colour)
 BOOL MControl::SetControlFocus(BOOL focus)
 {
     if (!focus) {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls)
-            if (c) c->SetControlFocus(FALSE);
+        for (MControl* c : Snapshot(m_controls, m_csControl))
+            if (Contains(m_controls, m_csControl, c)) c->SetControlFocus(FALSE);
     }
     return FALSE;
 }
@@ -256,10 +266,27 @@ void MControl::DeleteChildren(std::vector<MControl*>& children)
     for (MControl* c : children) {
         if (!c) continue;
         if (m_pActiveChild == c) m_pActiveChild = nullptr;
-        if (c->m_pManager) c->m_pManager->DetachControl(c, true);
-        delete c;
+        // A child made before its parent was attached has no manager of its
+        // own; the parent's still keeps it off the tick.
+        if (PaintManager* manager = c->m_pManager ? c->m_pManager : m_pManager)
+            manager->Retire(c);
+        else
+            delete c;
     }
     children.clear();
+}
+
+std::vector<MControl*> MControl::Snapshot(const std::vector<MControl*>& list, MCriticalSection& lock)
+{
+    MLockGuard guard(lock);
+    return list;
+}
+
+bool MControl::Contains(const std::vector<MControl*>& list, MCriticalSection& lock, const MControl* control)
+{
+    if (!control) return false;
+    MLockGuard guard(lock);
+    return std::find(list.begin(), list.end(), control) != list.end();
 }
 
 // ---- notifications and repainting ----
@@ -334,6 +361,7 @@ bool MControl::TakesPointer(CPoint pt, CPoint& moved)
 
 BOOL MControl::OnMouseMove(UINT flags, CPoint pt)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
 
@@ -355,22 +383,22 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt)
     BOOL result = OnControlMouseMove(flags, moved);
     if (m_bPressed) return result;
 
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls) {
-            if (!c) continue;
-            CPoint cp = ChildPoint(c, pt, moved);
-            if (c->OnMouseMove(flags, cp)) {
-                result = TRUE;
-                if (c->PtInRect(cp)) m_pActiveChild = c;
-            }
+    for (MControl* c : Snapshot(m_controls, m_csControl)) {
+        if (!Contains(m_controls, m_csControl, c)) continue;
+        const CPoint cp = ChildPoint(c, pt, moved);
+        if (c->OnMouseMove(flags, cp)) {
+            result = TRUE;
+            // Unless its handler took it out of the list.
+            if (c->PtInRect(cp) && Contains(m_controls, m_csControl, c)) m_pActiveChild = c;
         }
     }
+    if (m_pActiveChild && !Contains(m_controls, m_csControl, m_pActiveChild)) m_pActiveChild = nullptr;
     return (previous || m_pActiveChild) ? TRUE : result;
 }
 
 BOOL MControl::RoutePress(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = m_rect.PtInRect(moved) ? TRUE : FALSE;
@@ -388,6 +416,7 @@ BOOL MControl::RoutePress(UINT flags, CPoint pt, const ButtonRoutes& button)
 
 BOOL MControl::RouteRelease(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = FALSE;
@@ -397,6 +426,7 @@ BOOL MControl::RouteRelease(UINT flags, CPoint pt, const ButtonRoutes& button)
 
 BOOL MControl::RouteDblClk(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = FALSE;
@@ -418,21 +448,23 @@ BOOL MControl::OnRButtonDblClk(UINT flags, CPoint pt) { return RouteDblClk(flags
 BOOL MControl::OnScroll(int notches, UINT direction, CPoint pt)
 {
     if (!m_bVisible || !m_bResponse || !m_bEnabled) return FALSE;
+    PaintManager::RoutingScope routing(m_pManager);
     if (MControl* active = m_pActiveChild) {
         if (active->PtInRect(pt) && active->OnCheckMouseResponse(direction, pt))
             return active->OnScroll(notches, direction, pt);
     }
     if (!PtInRect(pt)) return FALSE;
     if (OnControlScroll(notches, direction, pt)) return TRUE;
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->PtInRect(pt) && c->OnScroll(notches, direction, pt)) return TRUE;
+    for (MControl* c : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, c) && c->PtInRect(pt) && c->OnScroll(notches, direction, pt))
+            return TRUE;
     return FALSE;
 }
 
 BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifiers)
 {
     if (!m_bVisible || !m_bResponse) return FALSE;
+    PaintManager::RoutingScope routing(m_pManager);
     // A focused child takes this control's place.
     MControl* target = this;
     {
@@ -447,9 +479,9 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifiers)
     if (target != this && !target->m_bVisible) return FALSE;
     if (target->m_pActiveChild && target->m_pActiveChild->OnKeyDown(key, repeat, modifiers)) return TRUE;
     if (target->OnControlKeyDown(key, repeat, modifiers)) return TRUE;
-    MLockGuard lock(target->m_csControl);
-    for (MControl* c : target->m_controls)
-        if (c && c->OnKeyDown(key, repeat, modifiers)) return TRUE;
+    for (MControl* c : Snapshot(target->m_controls, target->m_csControl))
+        if (Contains(target->m_controls, target->m_csControl, c) && c->OnKeyDown(key, repeat, modifiers))
+            return TRUE;
     return FALSE;
 }
 
@@ -457,10 +489,10 @@ BOOL MControl::OnKeyUp(UINT, UINT, UINT) { return FALSE; }
 
 BOOL MControl::OnTimer()
 {
+    PaintManager::RoutingScope routing(m_pManager);
     BOOL result = OnControlTimer();
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->m_bRunTimer && c->m_bVisible && c->OnTimer()) result = TRUE;
+    for (MControl* c : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, c) && c->m_bRunTimer && c->m_bVisible && c->OnTimer()) result = TRUE;
     return result;
 }
 

@@ -115,9 +115,8 @@ BOOL MPanel::OnCheckMouseResponse(UINT, CPoint) { return TRUE; }
 
 LRESULT MPanel::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->OnWindowMessage(msg, wParam, lParam)) return 1;
+    for (MControl* c : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, c) && c->OnWindowMessage(msg, wParam, lParam)) return 1;
     return 0;
 }
 
@@ -171,9 +170,8 @@ void MPanel::SetControlWndVisible(BOOL) {}
 void MPanel::SetControlEnabled(BOOL enabled)
 {
     m_bEnabled = enabled;
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls) {
-        if (!c || !c->IsEnabled() == !enabled) continue;
+    for (MControl* c : Snapshot(m_controls, m_csControl)) {
+        if (!Contains(m_controls, m_csControl, c) || !c->IsEnabled() == !enabled) continue;
         c->SetControlEnabled(enabled);
         if (c->IsVisible())
             if (MObject* parent = c->GetParantObject()) parent->OnControlUpdate(c->GetRect(), TRUE, c);

@@ -37,7 +37,7 @@ void ForEachPixel(void* bits, int width, int height, const CRect& area, Fn fn)
 } // namespace
 
 PaintManager::PaintManager()
-    : m_pDialog(nullptr), m_bInit(FALSE), m_hWnd(nullptr), m_hPaintDC(nullptr), m_dwUIThread(0),
+    : m_pDialog(nullptr), m_bInit(FALSE), m_hWnd(nullptr), m_hPaintDC(nullptr), m_dwUIThread(GetCurrentThreadId()),
       m_clrBack(0x050505), m_clrBorder(0x575757), m_nMaxWidth(0), m_nMaxHeight(0), m_nMinWidth(0),
       m_nMinHeight(0), m_ptLastDrag{0, 0}, m_bDragArmed(FALSE), m_hDragBitmap(nullptr), m_bLayered(FALSE),
       m_pBkImage(nullptr), m_nBkWidth(0), m_nBkHeight(0), m_nStatusAlpha(0), m_nProgressShown(0),
@@ -46,7 +46,7 @@ PaintManager::PaintManager()
       m_nScrollHID(0), m_clrDefaultEnabled(0x808080), m_pHover(nullptr), m_pFocus(nullptr),
       m_nTooltipOwner(0), m_hTooltip(nullptr), m_pAirBladder(nullptr), m_nAirBladderOwner(0),
       m_nBackMode(0), m_nBackValue(4), m_bDropRegistered(FALSE), m_bInPosChanged(FALSE), m_bCaretPhase(FALSE),
-      m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr)
+      m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr), m_nRouting(0)
 {
 }
 
@@ -66,6 +66,8 @@ PaintManager::~PaintManager()
     DestroyData();
     // Controls of a never-bound manager still belong to it.
     ClearAllControls();
+    m_nRouting = 0;
+    LeaveRouting();
     ClearImgResInfo();
     ClearTempFont();
     delete m_pBkImage;
@@ -73,7 +75,8 @@ PaintManager::~PaintManager()
 
 bool PaintManager::IsLive() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
-bool PaintManager::OnUIThread() const { return m_dwUIThread == 0 || GetCurrentThreadId() == m_dwUIThread; }
+// The thread of the bound window, or the one that made the paint manager.
+bool PaintManager::OnUIThread() const { return GetCurrentThreadId() == m_dwUIThread; }
 
 // ---- binding and teardown ----
 
@@ -194,6 +197,8 @@ LRESULT PaintManager::PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam)
 
 // ---- root control lists ----
 
+bool PaintManager::IsRoot(const MControl* control) { return MControl::Contains(m_controls, m_csControl, control); }
+
 MControl* PaintManager::GetControl(UINT id)
 {
     if (MControl* found = MControl::FindById(m_controls, id)) return found;
@@ -202,12 +207,37 @@ MControl* PaintManager::GetControl(UINT id)
 
 void PaintManager::DeleteControls(std::vector<MControl*>& list, PaintManager* manager)
 {
-    for (MControl* c : list) {
-        if (!c) continue;
-        manager->DetachControl(c, true);
-        delete c;
-    }
+    for (MControl* c : list)
+        if (c) manager->Retire(c);
     list.clear();
+}
+
+void PaintManager::Retire(MControl* control)
+{
+    if (!control) return;
+    DetachControl(control, true);
+    if (m_nRouting > 0 && OnUIThread())
+        m_retired.push_back(control);
+    else
+        delete control;
+}
+
+bool PaintManager::EnterRouting()
+{
+    if (!OnUIThread()) return false;
+    ++m_nRouting;
+    return true;
+}
+
+void PaintManager::LeaveRouting()
+{
+    if (m_nRouting > 0 && --m_nRouting > 0) return;
+    // Deleting a control retires its children, which go at once now.
+    while (!m_retired.empty()) {
+        std::vector<MControl*> retired;
+        retired.swap(m_retired);
+        for (MControl* c : retired) delete c;
+    }
 }
 
 // The lists are emptied under their locks and the controls deleted after: a

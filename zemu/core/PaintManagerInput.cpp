@@ -68,11 +68,10 @@ UINT PaintManager::GetModifierCode()
 
 LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls)
-            if (c && c->OnWindowMessage(msg, wParam, lParam)) return 0;
-    }
+    // Controls removed by the handlers below are deleted once this returns.
+    RoutingScope routing(this);
+    for (MControl* c : MControl::Snapshot(m_controls, m_csControl))
+        if (IsRoot(c) && c->OnWindowMessage(msg, wParam, lParam)) return 0;
     switch (msg) {
     case WM_CREATE:
     case WM_DESTROY:
@@ -208,15 +207,13 @@ BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt)
         return TRUE;
     }
     MControl* hover = nullptr;
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls) {
-            if (!c) continue;
-            c->OnMouseMove(flags, pt);
-            if (c->PtInRect(pt) && c->GetRresponse()) hover = c;
-        }
+    for (MControl* c : MControl::Snapshot(m_controls, m_csControl)) {
+        if (!IsRoot(c)) continue;
+        c->OnMouseMove(flags, pt);
+        if (c->PtInRect(pt) && c->GetRresponse()) hover = c;
     }
-    m_pHover = hover;
+    // A later handler may have removed the one found.
+    m_pHover = IsRoot(hover) ? hover : nullptr;
     return TRUE;
 }
 
@@ -346,9 +343,8 @@ BOOL PaintManager::OnMouseWheel(UINT, short delta, CPoint screenPt)
             taken = TRUE;
             continue;
         }
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls) {
-            if (c && c->OnScroll(1, direction, pt)) {
+        for (MControl* c : MControl::Snapshot(m_controls, m_csControl)) {
+            if (IsRoot(c) && c->OnScroll(1, direction, pt)) {
                 taken = TRUE;
                 break;
             }
@@ -363,9 +359,8 @@ BOOL PaintManager::OnKeyDown(UINT key, LPARAM)
 {
     const UINT modifiers = GetModifierCode();
     if (m_pHover && m_pHover->OnKeyDown(key, 1, modifiers)) return TRUE;
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->OnKeyDown(key, 1, modifiers)) break;
+    for (MControl* c : MControl::Snapshot(m_controls, m_csControl))
+        if (IsRoot(c) && c->OnKeyDown(key, 1, modifiers)) break;
     return TRUE;
 }
 

@@ -10,10 +10,22 @@
 //
 // Lifetime: a control is owned by the list that holds it (its parent control,
 // a panel or the window's PaintManager) and must not outlive the paint manager
-// it is attached to.
+// it is attached to. A control removed from a list while input is being
+// routed is detached at once and deleted when the routing ends
+// (PaintManager::RoutingScope), so no handler up the stack touches a deleted
+// control.
+//
+// Walks that call out (input, ticks, focus) go over a copy of the list taken
+// under its lock, with no lock held while the callee runs, and skip an entry
+// that is no longer in the live list when its turn comes:
+//     for (MControl* c : Snapshot(m_controls, m_csControl))
+//         if (Contains(m_controls, m_csControl, c)) c->OnSomething();
+// A handler may then remove or add controls, and the multimedia tick, which
+// takes the child locks, never waits for a handler.
 
 #include <windows.h>
 
+#include <new>
 #include <vector>
 
 #include "CRect.h"
@@ -39,6 +51,10 @@ public:
     ~MControl() override;
     MControl(const MControl&) = delete;
     MControl& operator=(const MControl&) = delete;
+    // `delete` first detaches the control and its tree from the paint manager
+    // (multimedia tick, control timers, hover, focus, caret), before any
+    // destructor runs: no tick reaches a half-destroyed control.
+    void operator delete(MControl* control, std::destroying_delete_t);
 
     const wchar_t* GetClassNameW() override;
 
@@ -155,6 +171,10 @@ public:
 
 protected:
     int PositionItem2Value(const KX_POSITION_ITEM& item, int start, int end);
+    // A copy of one of the lists, taken under its lock, for a walk that calls
+    // out; and whether an entry is still in the live list.
+    static std::vector<MControl*> Snapshot(const std::vector<MControl*>& list, MCriticalSection& lock);
+    static bool Contains(const std::vector<MControl*>& list, MCriticalSection& lock, const MControl* control);
 
     MObject* m_pParent;
     PaintManager* m_pManager;
@@ -220,7 +240,8 @@ private:
     BOOL RouteDblClk(UINT flags, CPoint pt, const ButtonRoutes& button);
     // A list's entries by their own id, each followed by its tree.
     static MControl* FindById(const std::vector<MControl*>& list, UINT id);
-    // Hands the deleted children to the manager so that nothing keeps
-    // pointing at them, then deletes them. Runs with no list lock held.
+    // Hands the children taken out of a list to the manager, which detaches
+    // and deletes them (at the end of the routing in progress). Runs with no
+    // list lock held.
     void DeleteChildren(std::vector<MControl*>& children);
 };

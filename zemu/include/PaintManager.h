@@ -122,8 +122,37 @@ public:
                          BOOL visible, BOOL enabled);
     // Forgets every reference to a control (and, with `subtree`, to its
     // descendants) that is about to be deleted: hover, focus, caret owner,
-    // control timers, the multimedia-tick list and pending repaints.
+    // control timers, the multimedia-tick list and pending repaints. Taking
+    // the control off the tick list waits for a tick in flight.
     void DetachControl(MControl* control, bool subtree);
+    // A control taken out of its list: detached with its tree at once, and
+    // deleted now, or when the routing in progress on the UI thread ends.
+    void Retire(MControl* control);
+
+    // Held by every entry point that routes input or timer ticks on the UI
+    // thread (the window's messages, the controls' own entry points): while
+    // one is held, removed controls wait for its end to be deleted. Off the
+    // UI thread it does nothing (the tick never changes the lists).
+    class RoutingScope
+    {
+    public:
+        explicit RoutingScope(PaintManager* manager) : m_manager(manager && manager->EnterRouting() ? manager : nullptr)
+        {
+        }
+        ~RoutingScope()
+        {
+            if (m_manager) m_manager->LeaveRouting();
+        }
+        RoutingScope(const RoutingScope&) = delete;
+        RoutingScope& operator=(const RoutingScope&) = delete;
+
+    private:
+        PaintManager* m_manager;
+    };
+    // The two ends of a RoutingScope; EnterRouting answers false off the UI
+    // thread.
+    bool EnterRouting();
+    void LeaveRouting();
 
     // ---- invalidation ----
     LRESULT OnControlUpdate(CRect rect, BOOL erase, MControl* control);
@@ -319,11 +348,14 @@ private:
 
     bool IsLive() const;
     bool OnUIThread() const;
+    // Whether the control is still one of the root controls.
+    bool IsRoot(const MControl* control);
     // The walk of a repaint request over the lists, UI thread only.
     void UpdateOverlapping(CRect rect, MControl* control);
     void RunPendingUpdates();
     void ForgetTree(MControl* control, bool subtree);
     UINT NextTimerID();
+    bool HasRunningTimer(const MControl* control, UINT id);
     void ShowTooltipText(const wchar_t* text);
     HBITMAP GenerateBitmap(MControl* control, const CRect& rect, DWORD colour);
     static void DeleteControls(std::vector<MControl*>& list, PaintManager* manager);
@@ -417,4 +449,8 @@ private:
     std::vector<HANDLE> m_gdiFonts;
     // Repaint requests made on the multimedia-timer thread.
     std::vector<PendingUpdate> m_pending;
+    // Routing in progress on the UI thread, and the controls removed during
+    // it, deleted when it ends.
+    int m_nRouting;
+    std::vector<MControl*> m_retired;
 };

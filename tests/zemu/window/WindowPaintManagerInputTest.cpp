@@ -367,6 +367,31 @@ TEST(WindowPaintManagerTeardown, DestroyingTheWindowStopsTheTickBeforeDeletingCo
     EXPECT_EQ(LiveProbe::LateTicks(), 0);
 }
 
+TEST_F(WindowPaintManagerInput, AMoveReachesEveryRootOnceWhileAHandlerRemovesOthers)
+{
+    Probe* c = AddRoot(3, CRect(200, 10, 250, 60));
+    Probe* d = AddRoot(4, CRect(260, 10, 290, 60));
+    bool aGone = false, dGone = false;
+    a->deleted = &aGone;
+    d->deleted = &dGone;
+    // The second root removes the first (already moved) and the last (not
+    // yet), and adds roots until the list has moved in memory.
+    b->onMove = [&] {
+        host.pm.RemoveControl(a);
+        host.pm.RemoveControl(d);
+        for (UINT i = 0; i < 40; ++i) AddRoot(100 + i, CRect());
+    };
+    Send(WM_MOUSEMOVE, 0, 5, 250);
+    EXPECT_TRUE(aGone);
+    EXPECT_TRUE(dGone);
+    EXPECT_EQ(b->moves.size(), 1u);
+    EXPECT_EQ(c->moves.size(), 1u);
+    // A root removed by a handler is never the hover control.
+    c->onMove = [&] { host.pm.RemoveControl(c); };
+    Send(WM_MOUSEMOVE, 0, 210, 20);
+    EXPECT_EQ(host.pm.GetHoverControl(), nullptr);
+}
+
 TEST_F(WindowPaintManagerInput, RemovingThePressedControlForgetsHoverFocusAndCapture)
 {
     bool gone = false;
