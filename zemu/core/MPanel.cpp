@@ -6,6 +6,7 @@
 #include "CScrollVertical.h"
 #include "ControlFactory.h"
 #include "MLockGuard.h"
+#include "PaintManager.h"
 
 MPanel::MPanel(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MControlFont(parent, id, rect, L"", visible, TRUE, TRUE), m_bInitialised(FALSE), m_nVirtualHeight(0),
@@ -61,6 +62,8 @@ int MPanel::HorizontalOffset() const
 LRESULT MPanel::OnControlUpdate(CRect rect, BOOL erase, MControl* child)
 {
     if (!child) return 0;
+    // A ticking child's request is walked on the UI thread.
+    if (m_pManager && m_pManager->DeferUpdate(this, rect, erase, child, m_rect)) return 0;
     if (erase) child->SetUpdate(FALSE, 0);
     CRect area = rect;
     if (m_bInitialised) {

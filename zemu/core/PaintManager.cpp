@@ -300,7 +300,10 @@ void PaintManager::DetachControl(MControl* control, bool subtree)
     }
     {
         MLockGuard lock(m_csPending);
-        std::erase_if(m_pending, [&](const PendingUpdate& p) { return isDoomed(p.pControl); });
+        std::erase_if(m_pending, [&](const PendingUpdate& p) {
+            return isDoomed(p.pControl) ||
+                   std::any_of(doomed.begin(), doomed.end(), [&](MControl* c) { return p.pParent == c; });
+        });
     }
     for (MControl* c : doomed) KillTimer(c);
     if (m_pHover && isDoomed(m_pHover)) {
@@ -358,25 +361,35 @@ void PaintManager::UpdateOverlapping(CRect rect, MControl* control)
 
 LRESULT PaintManager::OnControlUpdate(CRect rect, BOOL erase, MControl* control)
 {
-    if (!control) return 0;
+    if (!control || DeferUpdate(nullptr, rect, erase, control, rect)) return 0;
     if (erase) control->SetUpdate(FALSE, m_clrBack);
-    if (OnUIThread()) {
-        UpdateOverlapping(rect, control);
-        return 0;
+    UpdateOverlapping(rect, control);
+    return 0;
+}
+
+bool PaintManager::DeferUpdate(MObject* parent, CRect rect, BOOL erase, MControl* child, CRect shown)
+{
+    if (OnUIThread()) return false;
+    if (!m_bInit) {
+        // Nothing paints an unbound window; the cache is only marked.
+        if (erase && child) child->SetUpdate(FALSE, m_clrBack);
+        return true;
     }
-    // From the multimedia-timer thread: the rectangle is invalidated now, the
-    // controls drawn above it are found on the UI thread before the paint.
-    if (m_bInit) {
+    {
         // The same request again adds nothing, so a window that does not
         // paint (hidden) keeps a bounded queue.
         MLockGuard lock(m_csPending);
-        const bool queued = std::any_of(m_pending.begin(), m_pending.end(), [&](const PendingUpdate& p) {
-            return p.pControl == control && p.rect == rect;
+        auto same = std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingUpdate& p) {
+            return p.pParent == parent && p.pControl == child && p.rect == rect;
         });
-        if (!queued) m_pending.push_back(PendingUpdate{rect, control});
+        if (same != m_pending.end())
+            same->bErase = same->bErase || erase;
+        else
+            m_pending.push_back(PendingUpdate{parent, rect, erase, child});
     }
-    InvalidateRect(rect, FALSE);
-    return 0;
+    // So that a paint comes, which runs the queue first.
+    InvalidateRect(shown, FALSE);
+    return true;
 }
 
 void PaintManager::RunPendingUpdates()
@@ -386,7 +399,12 @@ void PaintManager::RunPendingUpdates()
         MLockGuard lock(m_csPending);
         pending.swap(m_pending);
     }
-    for (const PendingUpdate& p : pending) UpdateOverlapping(p.rect, p.pControl);
+    for (const PendingUpdate& p : pending) {
+        if (p.pParent)
+            p.pParent->OnControlUpdate(p.rect, p.bErase, p.pControl);
+        else
+            OnControlUpdate(p.rect, p.bErase, p.pControl);
+    }
 }
 
 void PaintManager::InvalidateRect(CRect rect, BOOL erase)

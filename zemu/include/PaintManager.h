@@ -11,10 +11,9 @@
 //
 // Threads: everything runs on the window's UI thread except the multimedia
 // tick (OnMTimer), which runs the registered controls' OnTimer on the timer
-// thread. A repaint request arriving from that thread marks the control and
-// invalidates its rectangle; the walk over the overlapping controls is queued
-// and done on the UI thread before the next paint, so the tick never waits
-// for the UI thread's list locks.
+// thread. A repaint request arriving from that thread (at the paint manager or
+// at a panel) is queued and handled on the UI thread before the next paint
+// (DeferUpdate), so the tick never walks a list that the UI thread changes.
 
 #include <windows.h>
 
@@ -156,6 +155,14 @@ public:
 
     // ---- invalidation ----
     LRESULT OnControlUpdate(CRect rect, BOOL erase, MControl* control);
+    // For a repaint request that reaches a parent (a panel, a composite
+    // control, the paint manager itself for a null parent) off the UI
+    // thread, from the multimedia tick: queues it, invalidates `shown` (where
+    // it will show in the window) so that a paint comes, and hands it to the
+    // parent's OnControlUpdate on the UI thread before that paint. Answers
+    // false on the UI thread, where the parent handles it at once:
+    //     if (m_pManager && m_pManager->DeferUpdate(this, rect, erase, child, m_rect)) return 0;
+    bool DeferUpdate(MObject* parent, CRect rect, BOOL erase, MControl* child, CRect shown);
     void InvalidateRect(CRect rect, BOOL erase);
     void Invalidate();
 
@@ -340,9 +347,13 @@ private:
         Gdiplus::FontFamily* pFamily;
         Gdiplus::PrivateFontCollection* pCollection;   // null for installed fonts
     };
+    // A repaint request that came off the UI thread; a null parent is the
+    // paint manager itself.
     struct PendingUpdate
     {
+        MObject* pParent;
         CRect rect;
+        BOOL bErase;
         MControl* pControl;
     };
 

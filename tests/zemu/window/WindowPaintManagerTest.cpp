@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
+
 #include "MControlFont.h"
+#include "MPanel.h"
 #include "CArea.h"
 #include "PaintManager.h"
 #include "zemu/ZemuTestCanvas.h"
@@ -408,4 +412,59 @@ TEST_F(WindowPaintManager, DropBitmapIsThePartOfTheControlAtItsCorner)
     DeleteObject(bitmap);
     EXPECT_TRUE(SameRgb(canvas.Pixel(2, 2), 0x0000FF)) << std::hex << canvas.Pixel(2, 2);
     EXPECT_TRUE(SameRgb(canvas.Pixel(7, 7), 0xFF0000)) << std::hex << canvas.Pixel(7, 7);
+}
+
+namespace {
+
+// Records the threads that mark its cache stale.
+class ThreadRecorder : public Probe
+{
+public:
+    using Probe::Probe;
+    void SetUpdate(BOOL update, DWORD colour) override
+    {
+        if (!update) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_threads.insert(GetCurrentThreadId());
+            ++m_marks;
+        }
+        Probe::SetUpdate(update, colour);
+    }
+    int Marks()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_marks;
+    }
+    std::set<DWORD> Threads()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_threads;
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<DWORD> m_threads;
+    int m_marks = 0;
+};
+
+} // namespace
+
+TEST_F(WindowPaintManager, APanelWalksTheRepaintRequestsOfATickingChildOnTheUIThread)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 200, 150)), nullptr);
+    auto* panel = static_cast<MPanel*>(host.pm.AddControl(1, new MPanel(&host, 1, CRect(0, 0, 200, 150), TRUE)));
+    auto* ticking = new zemutest::LiveProbe(panel, 2, CRect(10, 10, 60, 60));
+    ticking->repaintOnTick = TRUE;
+    ticking->SetRunTimer(TRUE);
+    // Drawn above the ticking child: marked by the panel's walk.
+    auto* above = new ThreadRecorder(panel, 3, CRect(40, 40, 90, 90));
+    for (MControl* child : {static_cast<MControl*>(ticking), static_cast<MControl*>(above)}) {
+        child->SetManager(&host.pm);
+        panel->GetControls().push_back(child);
+    }
+    ticking->AddMTimer();
+    host.pm.SetMTimer(5);
+    EXPECT_TRUE(PumpUntil([&] { return above->Marks() >= 3 && ticking->draws >= 3; }));
+    host.pm.KillMTimer();
+    EXPECT_EQ(above->Threads(), std::set<DWORD>{GetCurrentThreadId()});
 }
