@@ -151,6 +151,9 @@ void PaintManager::DestroyData()
     // Owned windows went with the window.
     if (m_hTooltip && !::IsWindow(m_hTooltip)) m_hTooltip = nullptr;
     m_nTooltipOwner = 0;
+    // The handle may soon name another window: nothing may act on it.
+    m_hWnd = nullptr;
+    SetTargetWnd(nullptr);
     m_bInit = FALSE;
 }
 

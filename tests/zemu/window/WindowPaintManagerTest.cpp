@@ -65,6 +65,23 @@ TEST_F(WindowPaintManager, InitBindsOnlyALiveWindow)
     EXPECT_EQ(h, 80);
 }
 
+TEST_F(WindowPaintManager, TeardownForgetsTheWindowAndABindingMayFollow)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 120, 80)), nullptr);
+    const HWND first = host.GetSafeHwnd();
+    host.DestroyWindow();
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(host.pm.GetPaintWnd(), nullptr);
+    EXPECT_EQ(host.pm.GetPaintDC(), nullptr);
+    EXPECT_EQ(host.pm.SendMessageW(WM_USER, 0, 0), 0);
+
+    ASSERT_NE(host.Open(CRect(0, 0, 100, 60)), nullptr);
+    EXPECT_EQ(host.pm.GetPaintWnd(), host.GetSafeHwnd());
+    int w = 0, h = 0;
+    host.pm.GetClientSize(w, h);
+    EXPECT_EQ(w, 100);
+}
+
 TEST_F(WindowPaintManager, WithoutABackgroundImageTheWindowHasAOnePixelFrame)
 {
     ASSERT_NE(host.Open(CRect(50, 50, 250, 150)), nullptr);
