@@ -134,6 +134,28 @@ TEST_F(WindowDialog, CreationStripsTheFrameAndInitialisesTheControls)
     dialog.DestroyWindow();
 }
 
+TEST_F(WindowDialog, TheLayoutRunsOnceTheControlsExistAndAtEverySizeChange)
+{
+    TestDialog dialog;
+    MControl* button = nullptr;
+    dialog.onInit = [&](TestDialog& d) {
+        button = d.CreateControl(L"MButton", 101, CRect(), L"OK", TRUE, TRUE);
+    };
+    // The button sits 10 pixels inside the bottom-right corner.
+    dialog.onSize = [&](TestDialog&, CRect client) {
+        if (button) button->SetRect(CRect(client.right - 110, client.bottom - 40, client.right - 10, client.bottom - 10));
+    };
+    ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));
+    EXPECT_EQ(dialog.sizeCallsBeforeInit, 0);
+    EXPECT_EQ(dialog.sizeCalls, 1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetRect(), CRect(290, 260, 390, 290));
+
+    dialog.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(button->GetRect(), CRect(190, 160, 290, 190));
+    dialog.DestroyWindow();
+}
+
 TEST_F(WindowDialog, SizeChangesCallUISizeOnlyForARealClientArea)
 {
     TestDialog dialog;
