@@ -474,7 +474,14 @@ void PaintManager::SetTooltip(const wchar_t* text, CRect)
     ti.uFlags = TTF_PARSELINKS;
     ::GetClientRect(m_hWnd, &ti.rect);
     ti.lpszText = const_cast<wchar_t*>(L"");
-    ::SendMessageW(m_hTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    // The common controls refuse a tool record of a size they do not know
+    // (the full size needs version 6, which the program's manifest selects):
+    // without the tool the tooltip is off.
+    if (!::SendMessageW(m_hTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) {
+        ::DestroyWindow(m_hTooltip);
+        m_hTooltip = nullptr;
+        return;
+    }
     ShowTooltipText(text);
     if (GetACP() == 936) {
         RECT margin = {2, 3, 0, 0};

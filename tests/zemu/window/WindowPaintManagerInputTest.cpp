@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "PaintManager.h"
@@ -283,6 +284,19 @@ HWND FindTooltipOf(HWND owner)
 
 } // namespace
 
+TEST(WindowCommonControls, TheTestProgramRunsWithCommonControls6)
+{
+    // The manifest redirects the common controls to the side-by-side
+    // version 6, which takes the full tooltip record.
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                         &data));
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), path, MAX_PATH);
+    EXPECT_NE(std::wstring(path).find(L"6595b64144ccf1df_6.0."), std::wstring::npos) << std::string(path, path + wcslen(path));
+}
+
 TEST_F(WindowPaintManagerInput, TooltipWindowIsMadeOnTheFirstText)
 {
     host.pm.SetTooltip(L"", CRect());
@@ -295,12 +309,17 @@ TEST_F(WindowPaintManagerInput, TooltipWindowIsMadeOnTheFirstText)
     HWND tip = FindTooltipOf(hwnd);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(host.pm.GetTooltipCtrlID(), 1);
+    // The one tool, registered over the client area with the full record.
+    EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     wchar_t text[64] = {};
     TTTOOLINFOW ti = {};
     ti.cbSize = sizeof(ti);
     ti.hwnd = hwnd;
     ti.uId = 1313;
     ti.lpszText = text;
+    ASSERT_TRUE(::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)));
+    EXPECT_EQ(ti.uFlags & TTF_PARSELINKS, static_cast<UINT>(TTF_PARSELINKS));
+    EXPECT_EQ(CRect(ti.rect), CRect(0, 0, 300, 200));
     ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
     EXPECT_STREQ(text, L"About A");
 
