@@ -148,20 +148,21 @@ Gdiplus::Image* MRender::LoadImageFromIDResource(UINT id, const CString& type, H
         return nullptr;
     }
     memcpy(reinterpret_cast<void*>(block), data, size);
-
-    Gdiplus::Image* image = nullptr;
-    IStream* stream = nullptr;
-    if (SUCCEEDED(CreateStreamOnHGlobal(block, FALSE, &stream))) {
-        image = Gdiplus::Image::FromStream(stream);
-        if (image && image->GetLastStatus() != Gdiplus::Ok) {
-            delete image;
-            image = nullptr;
-        }
-        stream->Release();
-    }
     FreeResource(loaded);
-    if (!image)
+
+    // The stream owns the block: the image holds the stream as long as it
+    // reads from it, and the block goes with the last of the two.
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
         GlobalFree(block);
+        return nullptr;
+    }
+    Gdiplus::Image* image = Gdiplus::Image::FromStream(stream);
+    if (image && image->GetLastStatus() != Gdiplus::Ok) {
+        delete image;
+        image = nullptr;
+    }
+    stream->Release();
     return image;
 }
 

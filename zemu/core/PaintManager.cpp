@@ -61,8 +61,7 @@ PaintManager::~PaintManager()
         delete m_pAirBladder;
         m_pAirBladder = nullptr;
     }
-    if (m_hDragBitmap) DeleteObject(m_hDragBitmap);
-    m_hDragBitmap = nullptr;
+    SetDragBitmap(nullptr);
     DestroyData();
     // Controls of a never-bound manager still belong to it.
     ClearAllControls();

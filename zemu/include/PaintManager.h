@@ -324,9 +324,14 @@ protected:
     BOOL OnDestroy();
     BOOL PostNcDestroy();
 
-    // Drop target.
+    // Drop target and drag source.
     BOOL InitDragDrop();
     void StartDrag();
+    // Hands a bitmap to the window (STM_SETIMAGE), deleting the image it
+    // answers; true when the window keeps it, and so owns it.
+    bool HandBitmapToWindow(HBITMAP bitmap);
+    // The picture a drag starts with, owned by the paint manager.
+    void SetDragBitmap(HBITMAP bitmap);
 
     // Status overlay and background, on the back buffer.
     void DrawStatus(HDC dc);
