@@ -96,7 +96,9 @@ void MPanel::InitControl(PaintManager* manager)
     if (m_pScrollH) m_pScrollH->SetManager(manager);
 }
 
-void MPanel::DrawControl(HDC&, CRect) {}
+// A panel has no look of its own: nothing of it is cached, so nothing of it
+// is ever stale.
+void MPanel::DrawControl(HDC&, CRect) { m_bUpdate = TRUE; }
 
 BOOL MPanel::DrawSubControls(HDC& dc, CRect clip)
 {

@@ -1,40 +1,18 @@
-// PaintManager: binding to a window, teardown, the root control lists,
-// painting through the back buffer and the invalidation of repaint requests.
+// PaintManager: binding to a window, teardown, the root control lists, the
+// background and the invalidation of repaint requests.
 
 #include "PaintManager.h"
 
 #include <algorithm>
 
-#include "MControl.h"
+#include "BackBuffer.h"
 #include "GdiHandles.h"
+#include "MControl.h"
 #include "MControlFont.h"
 #include "MLockGuard.h"
 #include "MRender.h"
 #include "MWindow.h"
 #include "Manager.h"
-
-namespace {
-
-Gdiplus::Color Opaque(COLORREF colour, BYTE alpha)
-{
-    return Gdiplus::Color(alpha, GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
-
-// Pixels of a bottom-up 32-bit DIB of the given width and height, clipped to it.
-template <class Fn>
-void ForEachPixel(void* bits, int width, int height, const CRect& area, Fn fn)
-{
-    if (!bits) return;
-    CRect r;
-    if (!r.IntersectRect(area, CRect(0, 0, width, height))) return;
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (int y = r.top; y < r.bottom; ++y) {
-        DWORD* row = pixels + static_cast<size_t>(height - 1 - y) * width;
-        for (int x = r.left; x < r.right; ++x) fn(row[x]);
-    }
-}
-
-} // namespace
 
 PaintManager::PaintManager()
     : m_pDialog(nullptr), m_bInit(FALSE), m_hWnd(nullptr), m_hPaintDC(nullptr), m_dwUIThread(GetCurrentThreadId()),
@@ -46,7 +24,8 @@ PaintManager::PaintManager()
       m_nScrollHID(0), m_clrDefaultEnabled(0x808080), m_pHover(nullptr), m_pFocus(nullptr),
       m_nTooltipOwner(0), m_hTooltip(nullptr), m_pAirBladder(nullptr), m_nAirBladderOwner(0),
       m_nBackMode(0), m_nBackValue(4), m_bDropRegistered(FALSE), m_bInPosChanged(FALSE), m_bCaretPhase(FALSE),
-      m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr), m_nRouting(0)
+      m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr), m_nRouting(0),
+      m_pBack(std::make_unique<BackBuffer>()), m_nLookVersion(0), m_dLastPaintWork(0)
 {
 }
 
@@ -121,6 +100,7 @@ void PaintManager::DestroyData()
     m_nBkWidth = m_nBkHeight = 0;
     if (m_hPaintDC) ReleaseDC(m_hWnd, m_hPaintDC);
     m_hPaintDC = nullptr;
+    m_pBack->Release();
     if (m_bDropRegistered) {
         RevokeDragDrop(m_hWnd);
         m_bDropRegistered = FALSE;
@@ -427,6 +407,7 @@ void PaintManager::Invalidate()
 
 BOOL PaintManager::TakeBkImage(Gdiplus::Image* image)
 {
+    ++m_nLookVersion;
     delete m_pBkImage;
     m_pBkImage = image;
     m_nBkWidth = image ? static_cast<int>(image->GetWidth()) : 0;
@@ -446,12 +427,14 @@ BOOL PaintManager::LoadBKImage(UINT id, CString type)
 
 void PaintManager::SetBackMode(enumBackMode mode, int value)
 {
+    ++m_nLookVersion;
     m_nBackMode = mode;
     m_nBackValue = value;
 }
 
 void PaintManager::SetBackColor(COLORREF background, COLORREF border)
 {
+    ++m_nLookVersion;
     m_clrBack = background;
     m_clrBorder = border;
 }
@@ -556,101 +539,4 @@ HBITMAP PaintManager::GetDropBitmap(MControl* control, const CRect& part, DWORD)
     inWindow.OffsetRect(control->GetRect().left, control->GetRect().top);
     // The colour is not used by this form.
     return GenerateBitmap(control, inWindow, 0);
-}
-
-// ---- painting ----
-
-void PaintManager::DrawBackground(HDC dc, int width, int height, const CRect& clip)
-{
-    Gdiplus::Graphics g(dc);
-    // Pixels outside the clip never reach the screen; filling them would cost
-    // a whole-window blend on every hover repaint.
-    g.SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
-    if (m_pBkImage) {
-        if (m_nBackMode == BACKMODE_IMAGE)
-            g.DrawImage(m_pBkImage, 0, 0, m_nBkWidth, m_nBkHeight);
-        else if (m_nBackMode == BACKMODE_FRAME)
-            MRender::DrawImageFrame(&g, m_pBkImage, CRect(0, 0, width, height), 0, 0, m_nBkWidth, m_nBkHeight,
-                                    m_nBackValue);
-        return;
-    }
-    Gdiplus::SolidBrush border(Opaque(m_clrBorder, 0xFE));
-    g.FillRectangle(&border, 0, 0, width, height);
-    Gdiplus::SolidBrush back(Opaque(m_clrBack, 0xFE));
-    g.FillRectangle(&back, 1, 1, width - 2, height - 2);
-}
-
-BOOL PaintManager::OnPaint()
-{
-    if (!IsLive()) return FALSE;
-    RunPendingUpdates();
-    if (::IsIconic(m_hWnd)) {
-        // Nothing to show; validating keeps the window from asking again.
-        ::ValidateRect(m_hWnd, nullptr);
-        return TRUE;
-    }
-    RECT updateRect;
-    if (!GetUpdateRect(m_hWnd, &updateRect, FALSE)) return FALSE;
-    const CRect update(updateRect);
-
-    CRect client;
-    ::GetClientRect(m_hWnd, &client);
-    const int w = client.Width();
-    const int h = client.Height();
-
-    PAINTSTRUCT ps;
-    HDC paintDC = BeginPaint(m_hWnd, &ps);
-    HDC wndDC = GetDC(m_hWnd);
-    HDC mem = ::CreateCompatibleDC(wndDC);
-    void* bits = nullptr;
-    HBITMAP dib = MRender::CreateARGB32Bitmap(wndDC, w, h, &bits);
-    HGDIOBJ oldBitmap = SelectObject(mem, dib);
-    const int saved = SaveDC(mem);
-
-    if (m_bLayered) ForEachPixel(bits, w, h, update, [](DWORD& p) { p = 0; });
-
-    const CRect clip = m_bLayered ? client : update;
-    DrawBackground(mem, w, h, clip);
-    {
-        MLockGuard lock(m_csArea);
-        for (MControl* a : m_areas)
-            if (a) a->Draw(mem, clip);
-    }
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls)
-            if (c) c->Draw(mem, clip);
-    }
-    DrawCaret(mem, clip);
-
-    if (m_bLayered) {
-        // GDI leaves alpha at 0; such pixels become opaque unless pure black.
-        GdiFlush();
-        ForEachPixel(bits, w, h, update, [](DWORD& p) {
-            if ((p & 0xFF000000) == 0 && (p & 0x00FFFFFF) != 0) p |= 0xFF000000;
-        });
-    }
-
-    if (m_nStatusAlpha > 10 && !m_strStatus.IsEmpty()) DrawStatus(mem);
-
-    RestoreDC(mem, saved);
-    if (m_bLayered) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-        SIZE size{w, h};
-        POINT source{0, 0};
-        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(m_hWnd, wndDC, nullptr, &size, mem, &source, 0, &blend, ULW_ALPHA);
-    } else {
-        ::BitBlt(paintDC, update.left, update.top, update.Width(), update.Height(), mem, update.left, update.top,
-                 SRCCOPY);
-    }
-
-    SelectObject(mem, oldBitmap);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(m_hWnd, wndDC);
-    EndPaint(m_hWnd, &ps);
-    // A paint takes at least 15 ms, which bounds the frame rate of animations.
-    Sleep(15);
-    return TRUE;
 }

@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "CRect.h"
@@ -29,6 +30,7 @@
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
+class BackBuffer;
 class MControl;
 class MControlFont;
 class MRichEdit;
@@ -205,8 +207,16 @@ public:
 
     // ---- painting ----
     // WM_PAINT: TRUE when painted (also for a minimised window), FALSE when
-    // there was nothing to update.
+    // there was nothing to update. The back buffer is kept between paints;
+    // a paint refreshes, from the background rendered once per client size
+    // and look, each disjoint box of the update region (grown to the whole
+    // rectangle of every control with a stale cache in it, which reads the
+    // buffer under itself), draws the controls there and copies the boxes to
+    // the screen. It then pauses for what is left of 15 ms, which caps the
+    // frame rate of animations.
     BOOL OnPaint();
+    // The milliseconds the last paint spent, without that pause.
+    double GetLastPaintWork() const { return m_dLastPaintWork; }
 
     // ---- input (window messages) ----
     // Every message of the window, after the window's own handlers. Non-zero:
@@ -333,10 +343,11 @@ protected:
     // The picture a drag starts with, owned by the paint manager.
     void SetDragBitmap(HBITMAP bitmap);
 
-    // Status overlay and background, on the back buffer.
+    // Status overlay, on the back buffer.
     void DrawStatus(HDC dc);
-    // Draws the window's background into the back buffer, within `clip` only.
-    void DrawBackground(HDC dc, int width, int height, const CRect& clip);
+    // The window's background (the image by the back mode, or the framed
+    // colour) into a picture of the client size.
+    void RenderBackground(HDC dc, int width, int height);
 
 private:
     struct TimerRecord
@@ -369,6 +380,13 @@ private:
     // The walk of a repaint request over the lists, UI thread only.
     void UpdateOverlapping(CRect rect, MControl* control);
     void RunPendingUpdates();
+    // The boxes a paint refreshes: the update region's rectangles, each
+    // stale control they touch whole, merged until they are disjoint.
+    std::vector<CRect> PaintBoxes(HRGN update, const CRect& client);
+    // Adds the rectangle of every visible control of the tree with a stale
+    // cache that touches a box without lying inside it; true when one did.
+    bool AddStaleControls(const std::vector<MControl*>& list, std::vector<CRect>& boxes);
+    void PaintBox(const CRect& box);
     void ForgetTree(MControl* control, bool subtree);
     UINT NextTimerID();
     bool HasRunningTimer(const MControl* control, UINT id);
@@ -469,4 +487,9 @@ private:
     // it, deleted when it ends.
     int m_nRouting;
     std::vector<MControl*> m_retired;
+    // The back buffer and the background it is refreshed from; the version
+    // of the background's look, raised by each change of it.
+    std::unique_ptr<BackBuffer> m_pBack;
+    unsigned m_nLookVersion;
+    double m_dLastPaintWork;
 };

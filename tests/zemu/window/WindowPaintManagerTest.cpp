@@ -182,6 +182,56 @@ TEST_F(WindowPaintManager, RepaintRequestInvalidatesTheControlAndWhatLiesAboveIt
     EXPECT_EQ(apart->draws, apartDraws + 1);
 }
 
+TEST_F(WindowPaintManager, APartialRepaintRebuildsAStaleCacheOverTheWholeBackground)
+{
+    // A green window, a blue control, and a half-transparent red area over
+    // part of both.
+    ASSERT_NE(host.Open(CRect(0, 0, 200, 160)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    host.pm.SetBackColor(RGB(0, 200, 0), RGB(0, 200, 0));
+    Probe* blue = AddRoot(1, CRect(90, 90, 140, 140), RGB(0, 0, 200));
+    auto* area = static_cast<CArea*>(host.pm.CreateControl(&host, L"CArea", 2, CRect(20, 20, 120, 120), nullptr, TRUE, TRUE));
+    area->SetTransparent(50, 50, RGB(200, 0, 0));
+    PaintAll();
+    const DWORD overGreen = WindowPixel(hwnd, 50, 50);
+    const DWORD overBlue = WindowPixel(hwnd, 100, 100);
+    ASSERT_FALSE(SameRgb(overGreen, overBlue, 20));
+
+    // The area's cache goes stale while only a small part far from the
+    // control is repainted; then other parts show what the cache holds.
+    (void)blue;
+    area->SetUpdate(FALSE, 0);
+    RECT part = {30, 30, 40, 40};
+    ::InvalidateRect(hwnd, &part, FALSE);
+    host.PaintNow();
+    EXPECT_TRUE(area->GetUpdate());
+    for (const RECT later : {RECT{45, 45, 60, 60}, RECT{95, 95, 110, 110}}) {
+        ::InvalidateRect(hwnd, &later, FALSE);
+        host.PaintNow();
+    }
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 50, 50), overGreen, 3)) << std::hex << WindowPixel(hwnd, 50, 50);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 100, 100), overBlue, 3)) << std::hex << WindowPixel(hwnd, 100, 100);
+}
+
+TEST_F(WindowPaintManager, APaintDrawsOnlyWhatTheUpdateRegionTouches)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 300, 100)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    Probe* left = AddRoot(1, CRect(10, 10, 40, 40));
+    Probe* middle = AddRoot(2, CRect(120, 10, 180, 40));
+    Probe* right = AddRoot(3, CRect(260, 10, 290, 40));
+    PaintAll();
+    const int draws[3] = {left->draws, middle->draws, right->draws};
+    // Two requests far apart: their bounding box would cover the middle one.
+    host.pm.OnControlUpdate(left->GetRect(), FALSE, left);
+    host.pm.OnControlUpdate(right->GetRect(), FALSE, right);
+    host.PaintNow();
+    EXPECT_EQ(left->draws, draws[0] + 1);
+    EXPECT_EQ(middle->draws, draws[1]);
+    EXPECT_EQ(right->draws, draws[2] + 1);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 150, 20), 0xC80A0A));
+}
+
 TEST_F(WindowPaintManager, AChangeOfAnAreaRefreshesLaterAreasAndControlsAbove)
 {
     ASSERT_NE(host.Open(CRect(0, 0, 300, 200)), nullptr);
