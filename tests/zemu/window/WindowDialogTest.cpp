@@ -221,17 +221,31 @@ TEST_F(WindowDialog, ControlNotificationsReachOnMessageOnceWithTheirValues)
 
 TEST_F(WindowDialog, AHoverRepaintInvalidatesOnlyTheButton)
 {
+    // Beside the button, a panel whose content does not fit: it draws none
+    // of its children, its scroll bar included.
     TestDialog dialog;
     MControl* button = nullptr;
     dialog.onInit = [&](TestDialog& d) {
         button = d.CreateControl(L"CImageButton", 201, CRect(30, 40, 70, 80), L"", TRUE, TRUE);
+        auto* panel = new MPanel(&d, 300, CRect(200, 20, 380, 280), TRUE);
+        d.GetPaintManager()->AddControl(1, panel);
+        for (UINT i = 0; i < 10; ++i)
+            panel->CreateControl(L"MButton", 310 + i, CRect(210, 30 + 40 * i, 360, 62 + 40 * i), L"x", TRUE, TRUE);
+        panel->SetRect(CRect(200, 20, 380, 280));
     };
     ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));
     dialog.ShowWindow(SW_SHOWNOACTIVATE);
-    UpdateWindow(dialog.GetSafeHwnd());
-    ASSERT_TRUE(zemutest::UpdateRectOf(dialog.GetSafeHwnd()).IsRectEmpty());
-    SendMessageW(dialog.GetSafeHwnd(), WM_MOUSEMOVE, 0, At(50, 50));
-    EXPECT_EQ(zemutest::UpdateRectOf(dialog.GetSafeHwnd()), button->GetRect());
+    const HWND hwnd = dialog.GetSafeHwnd();
+    UpdateWindow(hwnd);
+    ASSERT_TRUE(zemutest::UpdateRectOf(hwnd).IsRectEmpty());
+    for (int round = 0; round < 3; ++round) {
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(50, 50));
+        EXPECT_EQ(zemutest::UpdateRectOf(hwnd), button->GetRect()) << "round " << round;
+        UpdateWindow(hwnd);
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(120, 50));
+        EXPECT_EQ(zemutest::UpdateRectOf(hwnd), button->GetRect()) << "round " << round;
+        UpdateWindow(hwnd);
+    }
     dialog.DestroyWindow();
 }
 
