@@ -120,11 +120,13 @@ BOOL MControl::OnControlMouseMove(UINT, CPoint) { return FALSE; }
 
 BOOL MControl::OnControlSetCursor(UINT, CPoint pt)
 {
-    if (m_hCursor && m_rect.PtInRect(pt)) {
+    if (!m_hCursor || !m_rect.PtInRect(pt)) return FALSE;
+    // The window shows the deepest control's cursor, and only when it changes.
+    if (m_pManager)
+        m_pManager->SetPointerCursor(m_hCursor);
+    else
         ::SetCursor(m_hCursor);
-        return TRUE;
-    }
-    return FALSE;
+    return TRUE;
 }
 
 BOOL MControl::OnControlLButtonDown(UINT, CPoint) { return FALSE; }
@@ -521,19 +523,43 @@ void MControl::ClearTooltip()
 void MControl::SetTooltipCtrlID(int) {}
 int MControl::GetTooltipCtrlID() { return 0; }
 
+namespace {
+
+// The system cursors that controls show, by name.
+const struct
+{
+    const wchar_t* name;
+    LPCWSTR id;
+} kCursors[] = {
+    {L"arrow", IDC_ARROW}, {L"wait", IDC_WAIT},     {L"cross", IDC_CROSS}, {L"sizewe", IDC_SIZEWE},
+    {L"sizens", IDC_SIZENS}, {L"hand", IDC_HAND}, {L"help", IDC_HELP},
+};
+const size_t kCursorCount = sizeof(kCursors) / sizeof(kCursors[0]);
+
+} // namespace
+
+HCURSOR MControl::StockCursor(LPCWSTR id)
+{
+    // Loaded once for the process, on first use from any thread.
+    static const struct Loaded
+    {
+        HCURSOR cursors[kCursorCount];
+        Loaded()
+        {
+            for (size_t i = 0; i < kCursorCount; ++i) cursors[i] = LoadCursorW(nullptr, kCursors[i].id);
+        }
+    } loaded;
+    for (size_t i = 0; i < kCursorCount; ++i)
+        if (kCursors[i].id == id) return loaded.cursors[i];
+    return LoadCursorW(nullptr, id);
+}
+
 LRESULT MControl::SetCursorEx(const wchar_t* name)
 {
     if (!name) return 0;
-    static const struct {
-        const wchar_t* name;
-        LPCWSTR id;
-    } table[] = {
-        {L"arrow", IDC_ARROW}, {L"wait", IDC_WAIT},     {L"cross", IDC_CROSS}, {L"sizewe", IDC_SIZEWE},
-        {L"sizens", IDC_SIZENS}, {L"hand", IDC_HAND}, {L"help", IDC_HELP},
-    };
-    for (const auto& entry : table) {
+    for (const auto& entry : kCursors) {
         if (std::wcscmp(entry.name, name) == 0) {
-            m_hCursor = LoadCursorW(nullptr, entry.id);
+            m_hCursor = StockCursor(entry.id);
             break;
         }
     }

@@ -25,7 +25,8 @@ PaintManager::PaintManager()
       m_nTooltipOwner(0), m_hTooltip(nullptr), m_pAirBladder(nullptr), m_nAirBladderOwner(0),
       m_nBackMode(0), m_nBackValue(4), m_bDropRegistered(FALSE), m_bInPosChanged(FALSE), m_bCaretPhase(FALSE),
       m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr), m_nRouting(0),
-      m_pBack(std::make_unique<BackBuffer>()), m_nLookVersion(0), m_dLastPaintWork(0)
+      m_pBack(std::make_unique<BackBuffer>()), m_hShownCursor(nullptr), m_hWantedCursor(nullptr),
+      m_bRoutingMove(FALSE), m_nLookVersion(0), m_dLastPaintWork(0)
 {
 }
 
@@ -119,6 +120,7 @@ void PaintManager::DestroyData()
     m_pCaretControl = nullptr;
     m_bCaretShown = m_bCaretPhase = FALSE;
     m_bTracking = m_bLeftPressed = m_bCaptured = m_bDragArmed = FALSE;
+    m_hShownCursor = nullptr;
     ClearAreaControls();
     ClearControls();
     {

@@ -174,6 +174,34 @@ BOOL PaintManager::OnWindowPosChanged(WINDOWPOS* pos)
 
 BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt)
 {
+    // The controls under the pointer ask for their cursors while the move is
+    // routed; the deepest one's is shown once, at the end.
+    m_bRoutingMove = TRUE;
+    m_hWantedCursor = nullptr;
+    RouteMouseMove(flags, pt);
+    m_bRoutingMove = FALSE;
+    // A drag that started shows the system's own cursors.
+    if (!m_bDragArmed) ShowCursorOnce(m_hWantedCursor ? m_hWantedCursor : MControl::StockCursor(IDC_ARROW));
+    return TRUE;
+}
+
+void PaintManager::SetPointerCursor(HCURSOR cursor)
+{
+    if (m_bRoutingMove)
+        m_hWantedCursor = cursor;
+    else
+        ShowCursorOnce(cursor);
+}
+
+void PaintManager::ShowCursorOnce(HCURSOR cursor)
+{
+    if (cursor == m_hShownCursor) return;
+    ::SetCursor(cursor);
+    m_hShownCursor = cursor;
+}
+
+void PaintManager::RouteMouseMove(UINT flags, CPoint pt)
+{
     if (!m_bTracking && IsLive()) {
         TRACKMOUSEEVENT tme = {};
         tme.cbSize = sizeof(tme);
@@ -187,20 +215,20 @@ BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt)
         m_ptLastDrag = pt;
         if (small) {
             StartDrag();
-            return TRUE;
+            return;
         }
     }
     if (MControl* hover = m_pHover) {
         if (hover->PtInRect(pt) && hover->OnCheckMouseResponse(flags, pt) && m_bTracking) {
             hover->OnMouseMove(flags, pt);
-            return TRUE;
+            return;
         }
         ClearTooltip();
     }
-    if (m_bLeftPressed) return TRUE;
+    if (m_bLeftPressed) return;
     if (!m_bTracking) {
         m_pHover = nullptr;
-        return TRUE;
+        return;
     }
     MControl* hover = nullptr;
     for (MControl* c : MControl::Snapshot(m_controls, m_csControl)) {
@@ -210,13 +238,14 @@ BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt)
     }
     // A later handler may have removed the one found.
     m_pHover = IsRoot(hover) ? hover : nullptr;
-    return TRUE;
 }
 
 BOOL PaintManager::OnMouseLeave()
 {
     ClearTooltip();
     m_bTracking = FALSE;
+    // Elsewhere the cursor is another window's: it is set again on the way in.
+    m_hShownCursor = nullptr;
     if (m_bLeftPressed) return TRUE;
     if (MControl* hover = m_pHover) hover->OnMouseMove(0, CPoint(-1, -1));
     m_pHover = nullptr;
@@ -419,6 +448,7 @@ BOOL PaintManager::OnNcActivate(BOOL active)
     if (!active) {
         m_bTracking = FALSE;
         m_bCaptured = FALSE;
+        m_hShownCursor = nullptr;
         MControl* hover = m_pHover;
         if (m_bLeftPressed) {
             m_bLeftPressed = FALSE;

@@ -164,9 +164,14 @@ public:
     const wchar_t* GetTooltip() const { return m_strTooltip; }
     void SetTooltipCtrlID(int id);
     int GetTooltipCtrlID();
-    // "arrow", "wait", "cross", "sizewe", "sizens", "hand", "help"; other names
-    // leave the cursor unchanged. Always 0.
+    // The control's cursor, shown while the pointer is over it (by the base
+    // OnControlSetCursor, through PaintManager::SetPointerCursor): "arrow",
+    // "wait", "cross", "sizewe", "sizens", "hand", "help"; other names leave
+    // the cursor unchanged. Always 0. A control sets its cursor once (in its
+    // constructor) and never calls SetCursor itself on a move.
     LRESULT SetCursorEx(const wchar_t* name);
+    // A system cursor (IDC_ARROW, IDC_HAND, ...), loaded once for the process.
+    static HCURSOR StockCursor(LPCWSTR id);
     BOOL AddMTimer();
 
 protected:

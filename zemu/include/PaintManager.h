@@ -235,6 +235,13 @@ public:
     void EnableWndDrag(BOOL drag) { m_bWndDrag = drag; }
     // 0 none, 16 Shift, 17 Ctrl (also Ctrl+Shift), 18 Alt, 19 Ctrl+Alt.
     static UINT GetModifierCode();
+    // The cursor of the control under the pointer. While a mouse move is
+    // routed, each control under the pointer with a cursor asks for it here
+    // (MControl::OnControlSetCursor); the last request, the deepest
+    // control's, is shown when the move has been routed, the arrow when none
+    // came. The system is called only when the cursor shown changes. Outside
+    // a move the cursor is shown at once.
+    void SetPointerCursor(HCURSOR cursor);
 
     // ---- drop target ----
     // A dropped picture is handed to the window with STM_SETIMAGE, after a
@@ -310,6 +317,8 @@ public:
 protected:
     // Message handlers of the dispatch.
     BOOL OnMouseMove(UINT flags, CPoint pt);
+    void RouteMouseMove(UINT flags, CPoint pt);
+    void ShowCursorOnce(HCURSOR cursor);
     BOOL OnMouseLeave();
     BOOL OnLButtonDown(UINT flags, CPoint pt);
     BOOL OnLButtonUp(UINT flags, CPoint pt);
@@ -490,6 +499,11 @@ private:
     // The back buffer and the background it is refreshed from; the version
     // of the background's look, raised by each change of it.
     std::unique_ptr<BackBuffer> m_pBack;
+    // The cursor shown (null: not known), and the one asked for during the
+    // mouse move being routed.
+    HCURSOR m_hShownCursor;
+    HCURSOR m_hWantedCursor;
+    BOOL m_bRoutingMove;
     unsigned m_nLookVersion;
     double m_dLastPaintWork;
 };

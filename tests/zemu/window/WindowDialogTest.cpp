@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CImageButton.h"
+#include "zemu/ImportHook.h"
 #include "CScrollVertical.h"
 #include "MAirBladder.h"
 #include "MButton.h"
@@ -246,6 +247,73 @@ TEST_F(WindowDialog, AHoverRepaintInvalidatesOnlyTheButton)
         EXPECT_EQ(zemutest::UpdateRectOf(hwnd), button->GetRect()) << "round " << round;
         UpdateWindow(hwnd);
     }
+    dialog.DestroyWindow();
+}
+
+namespace {
+
+// The library's calls of SetCursor and LoadCursorW.
+int g_setCursors = 0;
+int g_loadCursors = 0;
+zemutest::ImportHook* g_setCursorHook = nullptr;
+zemutest::ImportHook* g_loadCursorHook = nullptr;
+
+HCURSOR WINAPI CountedSetCursor(HCURSOR cursor)
+{
+    ++g_setCursors;
+    return g_setCursorHook->Original<HCURSOR(WINAPI*)(HCURSOR)>()(cursor);
+}
+
+HCURSOR WINAPI CountedLoadCursor(HINSTANCE module, LPCWSTR name)
+{
+    ++g_loadCursors;
+    return g_loadCursorHook->Original<HCURSOR(WINAPI*)(HINSTANCE, LPCWSTR)>()(module, name);
+}
+
+} // namespace
+
+TEST_F(WindowDialog, TheCursorIsSetOnlyWhenTheOneUnderThePointerChanges)
+{
+    TestDialog dialog;
+    std::vector<MControl*> buttons;
+    dialog.onInit = [&](TestDialog& d) {
+        for (UINT i = 0; i < 10; ++i)
+            buttons.push_back(
+                d.CreateControl(L"MButton", 401 + i, CRect(10 + 30 * i, 10, 40 + 30 * i, 40), L"B", TRUE, i != 9));
+    };
+    ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));
+    const HWND hwnd = dialog.GetSafeHwnd();
+    zemutest::ImportHook setHook(GetModuleHandleW(L"Zemu.dll"), "user32.dll", "SetCursor",
+                                 reinterpret_cast<void*>(&CountedSetCursor));
+    zemutest::ImportHook loadHook(GetModuleHandleW(L"Zemu.dll"), "user32.dll", "LoadCursorW",
+                                  reinterpret_cast<void*>(&CountedLoadCursor));
+    ASSERT_TRUE(setHook.Installed());
+    ASSERT_TRUE(loadHook.Installed());
+    g_setCursorHook = &setHook;
+    g_loadCursorHook = &loadHook;
+    g_setCursors = g_loadCursors = 0;
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+
+    const struct
+    {
+        int x, y;
+        HCURSOR shown;
+        int setCalls;  // by the library, so far
+    } moves[] = {
+        {15, 20, hand, 1},   {25, 25, hand, 1},  // into the first button and within it
+        {45, 20, hand, 1},   {75, 20, hand, 1},  {105, 20, hand, 1}, {255, 20, hand, 1},  // across the others
+        {150, 200, arrow, 2}, {160, 210, arrow, 2},                                      // off them
+        {285, 20, arrow, 2},                                                             // the disabled one
+        {15, 20, hand, 3},
+    };
+    for (const auto& m : moves) {
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(m.x, m.y));
+        EXPECT_EQ(GetCursor(), m.shown) << m.x << "," << m.y;
+        EXPECT_EQ(g_setCursors, m.setCalls) << m.x << "," << m.y;
+    }
+    EXPECT_EQ(g_loadCursors, 0);
+    g_setCursorHook = g_loadCursorHook = nullptr;
     dialog.DestroyWindow();
 }
 
