@@ -199,27 +199,31 @@ BOOL PaintManager::OnPaint()
     CRect client;
     ::GetClientRect(m_hWnd, &client);
     const std::vector<CRect> boxes = PaintBoxes(update.Get(), client);
-    // What grew beyond the update region is shown too.
-    for (const CRect& box : boxes) ::InvalidateRect(m_hWnd, &box, FALSE);
+    // The boxes are valid from here on: what is invalidated while they are
+    // painted (the caret, say) is left for the next paint. Painting through
+    // the window's own DC, not BeginPaint's, costs the window system less;
+    // it shows whole boxes, grown parts included.
+    OwnedRegion painted(CreateRectRgn(0, 0, 0, 0));
+    for (const CRect& box : boxes) {
+        OwnedRegion part(CreateRectRgnIndirect(&box));
+        CombineRgn(painted.Get(), painted.Get(), part.Get(), RGN_OR);
+    }
+    ValidateRgn(m_hWnd, painted.Get());
 
-    PAINTSTRUCT ps;
-    HDC paintDC = BeginPaint(m_hWnd, &ps);
-    if (m_pBack->Fit(paintDC, client.Width(), client.Height())) {
+    if (m_hPaintDC && m_pBack->Fit(m_hPaintDC, client.Width(), client.Height())) {
         for (const CRect& box : boxes) PaintBox(box);
         HDC back = m_pBack->Dc();
         if (m_bLayered) {
             SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-            WindowDC wnd(m_hWnd);
             SIZE size{client.Width(), client.Height()};
             POINT source{0, 0};
             BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            UpdateLayeredWindow(m_hWnd, wnd.Get(), nullptr, &size, back, &source, 0, &blend, ULW_ALPHA);
+            UpdateLayeredWindow(m_hWnd, m_hPaintDC, nullptr, &size, back, &source, 0, &blend, ULW_ALPHA);
         } else {
             for (const CRect& box : boxes)
-                ::BitBlt(paintDC, box.left, box.top, box.Width(), box.Height(), back, box.left, box.top, SRCCOPY);
+                ::BitBlt(m_hPaintDC, box.left, box.top, box.Width(), box.Height(), back, box.left, box.top, SRCCOPY);
         }
     }
-    EndPaint(m_hWnd, &ps);
     m_dLastPaintWork = NowMs() - started;
     // Only what is left of the shortest paint is waited for.
     if (m_dLastPaintWork < kMinPaintMs) Sleep(static_cast<DWORD>(std::ceil(kMinPaintMs - m_dLastPaintWork)));

@@ -100,6 +100,14 @@ TEST_F(WindowPaintManager, WithoutABackgroundImageTheWindowHasAOnePixelFrame)
     PaintAll();
     EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 0, 50), 0xFF0000));
     EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 50, 50), 0x0000FF));
+
+    // A larger window gets its frame at its new edges.
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 300, 160, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 299, 80), 0xFF0000)) << std::hex << WindowPixel(hwnd, 299, 80);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 150, 159), 0xFF0000));
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 250, 120), 0x0000FF));
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 199, 80), 0x0000FF));  // the old edge
 }
 
 TEST_F(WindowPaintManager, BackgroundImageIsDrawnByTheBackMode)
