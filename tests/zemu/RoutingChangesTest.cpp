@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,13 +31,11 @@ public:
     RouteProbe(MObject* parent, UINT id, CRect rect) : MControl(parent, id, rect, TRUE, TRUE, TRUE)
     {
         SetRunTimer(TRUE);
-        std::lock_guard<std::mutex> lock(Lock());
-        Live().insert(this);
+        zemutest::LiveObjects::Add(this);
     }
     ~RouteProbe() override
     {
-        std::lock_guard<std::mutex> lock(Lock());
-        Live().erase(this);
+        zemutest::LiveObjects::Remove(this);
         Finals()[GetControlID()] = events;
     }
     void DrawControl(HDC&, CRect) override {}
@@ -66,12 +62,9 @@ public:
 private:
     BOOL Event()
     {
-        {
-            std::lock_guard<std::mutex> lock(Lock());
-            if (!Live().count(this)) {
-                ++CallsIntoTheDead();
-                return FALSE;
-            }
+        if (!zemutest::LiveObjects::Has(this)) {
+            ++CallsIntoTheDead();
+            return FALSE;
         }
         ++events;
         if (hook) {
@@ -81,16 +74,6 @@ private:
             run(this);
         }
         return FALSE;
-    }
-    static std::mutex& Lock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static std::set<const void*>& Live()
-    {
-        static std::set<const void*> live;
-        return live;
     }
 };
 

@@ -177,27 +177,50 @@ public:
     std::function<void()> onMove;
 };
 
+// The objects whose destructors have not begun, for probes that notice a
+// call reaching them once their deletion has begun. Any thread.
+class LiveObjects
+{
+public:
+    static void Add(const void* object)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Set().insert(object);
+    }
+    static void Remove(const void* object)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Set().erase(object);
+    }
+    static bool Has(const void* object)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        return Set().count(object) != 0;
+    }
+
+private:
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::set<const void*>& Set()
+    {
+        static std::set<const void*> live;
+        return live;
+    }
+};
+
 // A probe that counts the ticks reaching it once its deletion has begun: a
 // sound teardown stops the tick first and leaves LateTicks() at 0.
 class LiveProbe : public Probe
 {
 public:
-    LiveProbe(MObject* parent, UINT id, CRect rect) : Probe(parent, id, rect)
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Live().insert(this);
-    }
-    ~LiveProbe() override
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Live().erase(this);
-    }
+    LiveProbe(MObject* parent, UINT id, CRect rect) : Probe(parent, id, rect) { LiveObjects::Add(this); }
+    ~LiveProbe() override { LiveObjects::Remove(this); }
     BOOL OnControlTimer() override
     {
-        {
-            std::lock_guard<std::mutex> lock(Lock());
-            if (!Live().count(this)) InterlockedIncrement(&LateTicks());
-        }
+        if (!LiveObjects::Has(this)) InterlockedIncrement(&LateTicks());
         const BOOL answer = Probe::OnControlTimer();
         if (!repaintOnTick) return answer;
         // Ticks repaint through the parent from the timer thread.
@@ -212,18 +235,6 @@ public:
     }
 
     BOOL repaintOnTick = FALSE;
-
-private:
-    static std::mutex& Lock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static std::set<const void*>& Live()
-    {
-        static std::set<const void*> live;
-        return live;
-    }
 };
 
 // Appends a probe to the paint manager's root controls.
