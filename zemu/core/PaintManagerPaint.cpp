@@ -204,6 +204,7 @@ BOOL PaintManager::OnPaint()
     // the window's own DC, not BeginPaint's, costs the window system less;
     // it shows whole boxes, grown parts included.
     OwnedRegion painted(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(painted.Get(), update.Get(), nullptr, RGN_COPY);
     for (const CRect& box : boxes) {
         OwnedRegion part(CreateRectRgnIndirect(&box));
         CombineRgn(painted.Get(), painted.Get(), part.Get(), RGN_OR);

@@ -2,12 +2,12 @@
 
 // One per top-level window of the library, held by value by the window object.
 // It owns the window's root controls (areas, drawn first and taking no input,
-// and controls), paints them through a 32-bit back buffer on every WM_PAINT
-// (layered windows too), turns the controls' repaint requests into
-// invalidation, routes mouse and keyboard input to them, keeps hover, focus,
-// capture and Tab order, the tooltip and the balloon tip, the window's control
-// timers and multimedia tick, the rich edits' caret, a status overlay, the
-// private fonts and a cache of skin images.
+// and controls), paints them through a 32-bit back buffer that it keeps from
+// one WM_PAINT to the next (layered windows too), turns the controls' repaint
+// requests into invalidation, routes mouse and keyboard input to them, keeps
+// hover, focus, capture and Tab order, the tooltip and the balloon tip, the
+// window's control timers and multimedia tick, the rich edits' caret, a
+// status overlay, the private fonts and a cache of skin images.
 //
 // Threads: everything runs on the window's UI thread except the multimedia
 // tick (OnMTimer), which runs the registered controls' OnTimer on the timer
