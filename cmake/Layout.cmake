@@ -78,8 +78,10 @@ add_custom_target(pelkor_data ALL DEPENDS ${_stamps}/skin ${_stamps}/description
 # The window icon, resource 107 of the program's resource script, is the
 # skin's icon file.
 add_dependencies(Pelkor pelkor_data)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor PROPERTIES
-  INCLUDE_DIRECTORIES ${_skin} OBJECT_DEPENDS ${PELKOR_ICON})
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor
+  APPEND PROPERTY INCLUDE_DIRECTORIES ${_skin})
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor
+  APPEND PROPERTY OBJECT_DEPENDS ${PELKOR_ICON})
 
 install(TARGETS Pelkor Zemu RUNTIME DESTINATION . LIBRARY DESTINATION .)
 install(FILES ${PELKOR_RUNTIME_DLLS} DESTINATION .)

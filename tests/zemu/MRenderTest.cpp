@@ -441,6 +441,43 @@ TEST_F(MRenderTest, LoadImageFromIDResourceOfAModule)
     FreeLibrary(h);
 }
 
+namespace {
+
+// Blocks of the process heap in use that have exactly this size.
+int HeapBlocksOfSize(SIZE_T size)
+{
+    HANDLE heap = GetProcessHeap();
+    int count = 0;
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry))
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && entry.cbData == size) ++count;
+    HeapUnlock(heap);
+    return count;
+}
+
+} // namespace
+
+TEST_F(MRenderTest, AResourceImageGivesItsMemoryBackWhenDeleted)
+{
+    zemutest::TempDir dir;
+    HMODULE h = zemutest::ModuleWithPngResource(dir, 7, 257, 131, 0xFF336699);
+    ASSERT_NE(h, nullptr);
+    HRSRC res = FindResourceW(h, MAKEINTRESOURCEW(7), L"PNG");
+    ASSERT_NE(res, nullptr);
+    const SIZE_T size = SizeofResource(h, res);
+    const int before = HeapBlocksOfSize(size);
+    const int loads = 40;
+    for (int i = 0; i < loads; ++i) {
+        std::unique_ptr<Gdiplus::Image> image(MRender::LoadImageFromIDResource(7, L"PNG", h));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetWidth(), 257u);
+    }
+    // Each load copies the resource into a block of its size.
+    EXPECT_LT(HeapBlocksOfSize(size) - before, loads / 4);
+    FreeLibrary(h);
+}
+
 TEST_F(MRenderTest, LoadIconFromFileGivesTheShellIcon)
 {
     // A program that carries an icon of its own.

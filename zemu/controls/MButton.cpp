@@ -8,6 +8,8 @@ MButton::MButton(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOO
       m_pIcon(nullptr), m_nIconWidth(0), m_nIconHeight(0), m_nIconCount(4)
 {
     m_uAlignment = DT_CENTER;
+    // Shown over an enabled button; elsewhere the window shows the arrow.
+    SetCursorEx(L"hand");
 }
 
 MButton::~MButton() { delete m_pIcon; }
@@ -41,18 +43,20 @@ void MButton::SetControlEnabled(BOOL enabled)
     ChangeState(enabled ? 0 : 3);
 }
 
+BOOL MButton::OnControlSetCursor(UINT flags, CPoint pt)
+{
+    return m_bEnabled ? MControlFont::OnControlSetCursor(flags, pt) : FALSE;
+}
+
 BOOL MButton::OnControlMouseMove(UINT, CPoint pt)
 {
     if (!m_bEnabled || m_nState == 2) return FALSE;
-    const bool inside = m_rect.PtInRect(pt) != FALSE;
-    ::SetCursor(LoadCursorW(nullptr, inside ? IDC_HAND : IDC_ARROW));
-    return ChangeState(inside ? 1 : 0);
+    return ChangeState(m_rect.PtInRect(pt) ? 1 : 0);
 }
 
 BOOL MButton::OnControlLButtonDown(UINT, CPoint pt)
 {
     if (!m_bEnabled || !m_rect.PtInRect(pt)) return FALSE;
-    ::SetCursor(LoadCursorW(nullptr, IDC_HAND));
     const int old = m_nState;
     m_nState = 2;
     SendMessageW(1, 0, 0);

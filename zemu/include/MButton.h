@@ -27,6 +27,8 @@ public:
     void DrawControl(HDC& dc, CRect clip) override;
     // Selects the normal (enabled) or disabled cell.
     void SetControlEnabled(BOOL enabled) override;
+    // The hand over an enabled button (its cursor), none over a disabled one.
+    BOOL OnControlSetCursor(UINT flags, CPoint pt) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;

@@ -28,12 +28,14 @@ public:
     {
         ++initCalls;
         initClient = client;
+        sizeCallsBeforeInit = sizeCalls;
         if (onInit) onInit(*this);
     }
     void UISize(CRect client) override
     {
         ++sizeCalls;
         sizeClient = client;
+        if (onSize) onSize(*this, client);
     }
     LRESULT OnMessage(UINT id, UINT code, UINT wParam, LPARAM lParam) override
     {
@@ -74,6 +76,7 @@ public:
     }
 
     std::function<void(TestDialog&)> onInit;
+    std::function<void(TestDialog&, CRect)> onSize;
     std::function<void(const Note&)> onNote;
     // Sees every message first; true consumes it with `result`.
     std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> onMessage;
@@ -81,6 +84,7 @@ public:
     LRESULT answer = 0;
     int initCalls = 0;
     int sizeCalls = 0;
+    int sizeCallsBeforeInit = -1;
     int ncDestroyed = 0;
     CRect initClient;
     CRect sizeClient;

@@ -87,10 +87,9 @@ TEST_F(WindowDialogPointer, ButtonsScrollBarAndTabUnderTheRealPointer)
             buttons.push_back(b);
         }
         panel = new MPanel(&d, 200, CRect(240, 20, 440, 220), TRUE);
-        panel->SetManager(d.GetPaintManager());
+        d.GetPaintManager()->AddControl(1, panel);
         panel->CreateControl(L"MButton", 201, CRect(250, 30, 350, 60), L"top", TRUE, TRUE);
         panel->CreateControl(L"MButton", 202, CRect(250, 580, 350, 620), L"bottom", TRUE, TRUE);
-        d.GetControls().push_back(panel);
         panel->SetRect(CRect(240, 20, 440, 220));
     };
     ASSERT_TRUE(dialog.Open(window));
