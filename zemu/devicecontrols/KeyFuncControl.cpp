@@ -51,7 +51,6 @@ KeyFuncControl::KeyFuncControl(MObject* parent, UINT id, CRect rect, BOOL visibl
     : MPanel(parent, id, rect, visible), m_nTooltip(-1), m_nHover(-1), m_nPressed(-1), m_nChecked(-1),
       m_hCursorShown(nullptr), m_pOwnImage(nullptr)
 {
-    InitializeCriticalSection(&m_csItems);
 }
 
 KeyFuncControl::~KeyFuncControl()
@@ -59,7 +58,6 @@ KeyFuncControl::~KeyFuncControl()
     ClearItems();
     if (m_pImage == m_pOwnImage) m_pImage = nullptr;
     delete m_pOwnImage;
-    DeleteCriticalSection(&m_csItems);
 }
 
 void KeyFuncControl::InitControl(PaintManager* manager)

@@ -37,7 +37,6 @@ KeyboardCtrl::KeyboardCtrl(MObject* parent, UINT id, CRect rect, BOOL visible)
 {
     m_format.SetAlignment(Gdiplus::StringAlignmentCenter);
     m_format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    InitializeCriticalSection(&m_csItems);
 }
 
 KeyboardCtrl::~KeyboardCtrl()
@@ -53,7 +52,6 @@ KeyboardCtrl::~KeyboardCtrl()
     ClearItem();
     delete m_pPicture;
     delete[] m_pLightData;
-    DeleteCriticalSection(&m_csItems);
 }
 
 void KeyboardCtrl::InitControl(PaintManager* manager)

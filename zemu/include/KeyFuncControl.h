@@ -26,6 +26,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MPanel.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
@@ -91,7 +92,7 @@ private:
     void ShowCursor(HCURSOR cursor);
 
     std::vector<KEY_FUNC_ITEM*> m_items;
-    CRITICAL_SECTION m_csItems;
+    MCriticalSection m_csItems;
     int m_nTooltip;
     int m_nHover;
     int m_nPressed;
