@@ -80,8 +80,7 @@ protected:
         dialog.ShowWindow(SW_SHOW);
         SetActiveWindow(dialog.GetSafeHwnd());
         combo = new RecordingCombo(&dialog, 31, CRect(40, 50, 240, 80), TRUE, TRUE);
-        combo->SetManager(dialog.GetPaintManager());
-        dialog.GetControls().push_back(combo);
+        dialog.GetPaintManager()->AddControl(1, combo);
     }
     void AddEntries(int count)
     {

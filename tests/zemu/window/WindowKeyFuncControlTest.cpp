@@ -56,8 +56,7 @@ TEST(WindowKeyFuncControl, ClickedCellsReportTheirFunctionsAndFunctionCellsTheir
     KeyFuncControl* picker = nullptr;
     dialog.onInit = [&](TestDialog& d) {
         auto* panel = new MPanel(&d, 200, kPanel, TRUE);
-        panel->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(panel);
+        d.GetPaintManager()->AddControl(1, panel);
         picker = static_cast<KeyFuncControl*>(panel->CreateControl(L"KeyFuncControl", 66, kPicker, nullptr, TRUE, TRUE));
         panel->SetRect(kPanel);
         picker->InitItemInfo();

@@ -178,14 +178,12 @@ TEST_F(ListControlsPointer, ComboEditListMenuDelayAndTabsUnderTheRealPointer)
         edit->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
         edit->SetEditBKColor(RGB(0x14, 0x14, 0x14));
         list = new DListBox(&d, 88, CRect(40, 120, 240, 270), TRUE);
-        list->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(list);
+        d.GetPaintManager()->AddControl(1, list);
         list->EnableShowEdit(1);
         for (int i = 1; i <= 9; ++i) list->AddString((L"Profile " + std::to_wstring(i)).c_str(), i, -1);
         d.CreateControl(L"MButton", 90, CRect(40, 290, 140, 320), L"Rename", 1, 1);
         delay = new DelayCell(&d, 95, CRect(300, 120, 420, 150));
-        delay->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(delay);
+        d.GetPaintManager()->AddControl(1, delay);
         tabs = static_cast<MTabCtrl*>(d.CreateControl(L"MTabCtrl", 47, CRect(300, 200, 720, 500), L"", 1, 1));
         tabs->SetTabCtrlHeight(44);
         tabs->EnableAnimateChangeTab(1);

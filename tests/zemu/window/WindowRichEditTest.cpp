@@ -128,8 +128,7 @@ TEST_F(WindowRichEdit, BlackTextStaysOpaqueInALayeredWindow)
     auto attachBlack = [&](UINT id, CRect rect) {
         auto* edit = new RecordingEdit(&w.dialog, id, rect, L"", TRUE, TRUE);
         edit->SetTextColor(Gdiplus::Color(0xFF000000));
-        edit->SetManager(w.Pm());
-        w.dialog.GetControls().push_back(edit);
+        w.Pm()->AddControl(1, edit);
         return edit;
     };
     RecordingEdit* plain = attachBlack(60, CRect(20, 20, 260, 50));

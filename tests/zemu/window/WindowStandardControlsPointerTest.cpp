@@ -111,7 +111,7 @@ TEST_F(WindowStandardControlsPointer, RadioGroupCheckBoxSwitchAndSliderUnderTheR
         slider->SetImage(track.c_str(), 1);
         slider->SetThumbImage(thumb.c_str());
         slider->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
-        d.GetControls().push_back(panel);
+        d.GetPaintManager()->AddControl(1, panel);
         panel->SetRect(CRect(20, 20, 540, 340));
     };
     ASSERT_TRUE(dialog.Open(kWindow));
