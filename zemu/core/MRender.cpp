@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -46,6 +47,37 @@ BLENDFUNCTION ConstantBlend(int opacity)
     return bf;
 }
 
+// The piece with its outer rows and columns repeated once round it, so that
+// sampling a little outside the piece gives the piece's own edge colour.
+// Null when it cannot be made.
+std::unique_ptr<Gdiplus::Bitmap> BorderedPiece(Gdiplus::Image* image, int sx, int sy, int sw, int sh)
+{
+    auto piece = std::make_unique<Gdiplus::Bitmap>(sw + 2, sh + 2, PixelFormat32bppARGB);
+    if (piece->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    {
+        Gdiplus::Graphics g(piece.get());
+        g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        if (g.DrawImage(image, Gdiplus::Rect(1, 1, sw, sh), sx, sy, sw, sh, Gdiplus::UnitPixel) != Gdiplus::Ok)
+            return nullptr;
+    }
+    Gdiplus::BitmapData data;
+    Gdiplus::Rect all(0, 0, sw + 2, sh + 2);
+    if (piece->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
+                        &data) != Gdiplus::Ok)
+        return nullptr;
+    auto row = [&](int y) { return reinterpret_cast<UINT32*>(static_cast<BYTE*>(data.Scan0) + y * data.Stride); };
+    for (int y = 1; y <= sh; ++y) {
+        UINT32* line = row(y);
+        line[0] = line[1];
+        line[sw + 1] = line[sw];
+    }
+    std::copy(row(1), row(1) + sw + 2, row(0));
+    std::copy(row(sh), row(sh) + sw + 2, row(sh + 1));
+    piece->UnlockBits(&data);
+    return piece;
+}
+
 void DrawPiece(Gdiplus::Graphics* g, Gdiplus::Image* image, int dx, int dy, int dw, int dh, int sx, int sy,
                int sw, int sh)
 {
@@ -53,7 +85,32 @@ void DrawPiece(Gdiplus::Graphics* g, Gdiplus::Image* image, int dx, int dy, int 
     // a negative size).
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
-    g->DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh, Gdiplus::UnitPixel);
+    if (dw == sw && dh == sh) {
+        g->DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh, Gdiplus::UnitPixel);
+        return;
+    }
+    // A stretched piece is drawn from its bordered copy, placed so that the
+    // piece itself lands on the destination rectangle and the border one
+    // scaled pixel beyond it, clipped off. Drawn straight from its source
+    // rectangle, the first column and row of the destination map back a
+    // rounding error before the rectangle, and Wine's GDI+ leaves such
+    // pixels undrawn (a seam of background between the pieces); Windows'
+    // blends the edges with what lies outside the rectangle.
+    std::unique_ptr<Gdiplus::Bitmap> piece = BorderedPiece(image, sx, sy, sw, sh);
+    if (!piece) {
+        g->DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh, Gdiplus::UnitPixel);
+        return;
+    }
+    const Gdiplus::REAL kx = static_cast<Gdiplus::REAL>(dw) / static_cast<Gdiplus::REAL>(sw);
+    const Gdiplus::REAL ky = static_cast<Gdiplus::REAL>(dh) / static_cast<Gdiplus::REAL>(sh);
+    const Gdiplus::GraphicsState state = g->Save();
+    g->IntersectClip(Gdiplus::Rect(dx, dy, dw, dh));
+    g->DrawImage(piece.get(),
+                 Gdiplus::RectF(static_cast<Gdiplus::REAL>(dx) - kx, static_cast<Gdiplus::REAL>(dy) - ky,
+                                static_cast<Gdiplus::REAL>(dw) + 2 * kx, static_cast<Gdiplus::REAL>(dh) + 2 * ky),
+                 0.0f, 0.0f, static_cast<Gdiplus::REAL>(sw + 2), static_cast<Gdiplus::REAL>(sh + 2),
+                 Gdiplus::UnitPixel);
+    g->Restore(state);
 }
 
 // Opacity of row i of n for the fades (step may be fractional).
