@@ -20,6 +20,11 @@ BOOL MCellControl::ChangeState(int state)
 
 MCellControl::~MCellControl() { ReleaseOwnedImage(); }
 
+BOOL MCellControl::OnControlSetCursor(UINT flags, CPoint pt)
+{
+    return m_bEnabled ? MControlFont::OnControlSetCursor(flags, pt) : FALSE;
+}
+
 bool MCellControl::RenderCells(HDC& dc, int count, Cells layout,
                                const std::function<void(HDC cells, int width, int height)>& render)
 {

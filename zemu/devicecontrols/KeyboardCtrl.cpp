@@ -42,7 +42,8 @@ KeyboardCtrl::KeyboardCtrl(MObject* parent, UINT id, CRect rect, BOOL visible)
 KeyboardCtrl::~KeyboardCtrl()
 {
     // The multimedia tick must be done with this control before its lock and
-    // data go; the base class would detach it only after they are gone.
+    // data go. `delete` detaches it first; a control that is a member or a
+    // local would be detached by the base destructor only after they are gone.
     if (m_pManager) m_pManager->DetachControl(this, false);
     if (m_pTips) {
         if (m_pTips->GetSafeHwnd()) m_pTips->DestroyWindow();

@@ -26,6 +26,10 @@ public:
     ~MCellControl() override;
 
     int GetState() const { return m_nState; }
+    // The control's cursor (a button's hand, set once with SetCursorEx)
+    // shows only while it is enabled; a disabled one leaves the window's
+    // arrow.
+    BOOL OnControlSetCursor(UINT flags, CPoint pt) override;
 
 protected:
     enum class Cells
