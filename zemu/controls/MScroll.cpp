@@ -11,7 +11,8 @@ MScroll::MScroll(MObject* parent, UINT id, CRect rect, int visible)
 {
 }
 
-void MScroll::DrawControl(HDC&, CRect) {}
+// The base bar has no look of its own, so nothing of it is ever stale.
+void MScroll::DrawControl(HDC&, CRect) { m_bUpdate = TRUE; }
 
 LRESULT MScroll::OnMessage(UINT id, UINT, WPARAM, LPARAM lParam)
 {
