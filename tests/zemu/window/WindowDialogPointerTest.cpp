@@ -12,12 +12,12 @@
 #include "CImageButton.h"
 #include "CScrollVertical.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MPanel.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         const ULONGLONG deadline = GetTickCount64() + timeoutMs;
         DWORD seen = 0xFFFFFFFF;
         do {
-            auto shot = host.Screenshot();
+            auto shot = zemutest::Screenshot(host);
             if (shot) {
                 seen = zemutest::ShotPixel(*shot, screen.x, screen.y);
                 if (seen == colour) return ::testing::AssertionSuccess();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "KeyFuncControl.h"
 #include "MPanel.h"
 #include "TestDialog.h"
@@ -17,7 +18,6 @@
 #include "ZemuTestWindow.h"
 #include "zemu/SkinRootFiles.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 using zemutest::FindTooltipOf;
 using zemutest::TooltipText;
@@ -131,7 +131,7 @@ TEST(WindowKeyFuncControl, ClickedCellsReportTheirFunctionsAndFunctionCellsTheir
     // The pressed function cell and the hovered "Esc" are drawn raised: the
     // selection colour one pixel inside their grey frames.
     UpdateWindow(dialog.GetSafeHwnd());
-    auto raised = host.Screenshot();
+    auto raised = zemutest::Screenshot(host);
     ASSERT_NE(raised, nullptr);
     const POINT calculator{window.left + kPicker.left + 48 + 1, window.top + kPicker.top + 10};
     const POINT esc{window.left + kPicker.left + 1, window.top + kPicker.top + 38 + 10};

@@ -9,6 +9,7 @@
 
 #include "CTxtWinHost.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MScroll.h"
 #include "RichEditWindow.h"
 #include "zemu/ControlHost.h"
@@ -510,7 +511,7 @@ TEST(WindowRichEditWithoutHost, SettersStoreAndMessagesAnswerOne)
 TEST(WindowRichEditUnderTheRealKeyboard, TypingCaretSelectionWheelAndAPasswordMask)
 {
     RichEditWindow w;
-    zemutest::HostShell host;
+    HostShell host;
     if (!host.Available()) GTEST_SKIP() << "no Unix host programs outside Wine";
     const CRect window(100, 100, 420, 340);
     ASSERT_TRUE(w.Open(window));
@@ -563,7 +564,7 @@ TEST(WindowRichEditUnderTheRealKeyboard, TypingCaretSelectionWheelAndAPasswordMa
     host.PumpUntil([&] { return !secret->IsFocused(); });
     InvalidateRect(w.Hwnd(), nullptr, FALSE);
     UpdateWindow(w.Hwnd());
-    auto shot = host.Screenshot();
+    auto shot = zemutest::Screenshot(host);
     ASSERT_TRUE(shot);
     int lit = 0;
     for (int y = 60; y < 90; ++y)

@@ -11,13 +11,13 @@
 #include "CRadioButton.h"
 #include "CSwitchButton.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MPanel.h"
 #include "MSlider.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -46,7 +46,7 @@ protected:
         std::string seen;
         do {
             host.PumpUntil([] { return false; }, 30);
-            auto shot = host.Screenshot();
+            auto shot = zemutest::Screenshot(host);
             if (!shot) continue;
             bool all = true;
             seen.clear();
