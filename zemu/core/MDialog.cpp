@@ -1,5 +1,6 @@
 #include "MDialog.h"
 
+#include "BackTranslucent.h"
 #include "MControl.h"
 
 MDialog::MDialog() : m_clrKey(0xFFFFFF), m_nAlpha(255), m_nMessageOffset(0), m_nTooltipCtrlID(0), m_bUIBuilt(FALSE) {}
@@ -151,15 +152,7 @@ void MDialog::EnableWndDrag(BOOL drag) { m_pm.EnableWndDrag(drag); }
 
 void MDialog::SetupBackTranslucent()
 {
-    if (!IsLive()) return;
-    const LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    if (m_nAlpha != 255) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        SetLayeredWindowAttributes(m_hWnd, 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
-    } else if (m_clrKey != 0xFFFFFF) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        SetLayeredWindowAttributes(m_hWnd, m_clrKey, 255, LWA_COLORKEY);
-    }
+    if (IsLive()) SetBackTranslucent(m_hWnd, m_nAlpha, m_clrKey);
 }
 
 void MDialog::SetupRegion(int) {}

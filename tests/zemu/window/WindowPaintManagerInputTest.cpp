@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PaintManager.h"
+#include "TooltipWindow.h"
 #include "ZemuTestWindow.h"
 #include "zemu/ZemuTestControls.h"
 
@@ -258,33 +259,6 @@ TEST_F(WindowPaintManagerInput, NotificationsAreReflectedOnlyToChildWindows)
     stranger.DestroyWindow();
 }
 
-namespace {
-
-HWND FindTooltipOf(HWND owner)
-{
-    struct Search
-    {
-        HWND owner;
-        HWND found;
-    } search = {owner, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t cls[64] = {};
-            GetClassNameW(w, cls, 64);
-            if (GetWindow(w, GW_OWNER) == s->owner && lstrcmpiW(cls, L"tooltips_class32") == 0) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-} // namespace
-
 TEST(WindowCommonControls, TheTestProgramRunsWithCommonControls6)
 {
     // The manifest redirects the common controls to the side-by-side
@@ -302,12 +276,12 @@ TEST_F(WindowPaintManagerInput, TooltipWindowIsMadeOnTheFirstText)
 {
     host.pm.SetTooltip(L"", CRect());
     host.pm.SetTooltip(nullptr, CRect());
-    EXPECT_EQ(FindTooltipOf(hwnd), nullptr);
+    EXPECT_EQ(zemutest::FindTooltipOf(hwnd), nullptr);
 
     // Entering a control with a tooltip shows it and records the owner.
     a->SetTooltip(L"About A");
     Send(WM_MOUSEMOVE, 0, 20, 20);
-    HWND tip = FindTooltipOf(hwnd);
+    HWND tip = zemutest::FindTooltipOf(hwnd);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(host.pm.GetTooltipCtrlID(), 1);
     // The one tool, registered over the client area with the full record.
@@ -330,7 +304,7 @@ TEST_F(WindowPaintManagerInput, TooltipWindowIsMadeOnTheFirstText)
     text[0] = 0;
     ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
     EXPECT_STREQ(text, L"");
-    EXPECT_EQ(FindTooltipOf(hwnd), tip);  // one window, kept
+    EXPECT_EQ(zemutest::FindTooltipOf(hwnd), tip);  // one window, kept
 }
 
 TEST_F(WindowPaintManagerInput, DropTargetIsRegisteredWhileTheWindowIsBound)
