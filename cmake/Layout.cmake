@@ -78,6 +78,11 @@ add_custom_target(pelkor_data ALL DEPENDS ${_stamps}/skin ${_stamps}/description
 # The window icon, resource 107 of the program's resource script, is the
 # skin's icon file.
 add_dependencies(Pelkor pelkor_data)
+# The library's gallery test draws its controls with this skin.
+if(TARGET zemu_window_tests)
+  add_dependencies(zemu_window_tests pelkor_data)
+  target_compile_definitions(zemu_window_tests PRIVATE PELKOR_SKIN_DIR="${_skin}")
+endif()
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor
   APPEND PROPERTY INCLUDE_DIRECTORIES ${_skin})
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor
