@@ -17,6 +17,17 @@ namespace zemutest {
 class TestDialog : public MDialog
 {
 public:
+    TestDialog() = default;
+    // A library window's object must outlive its window: a test that leaves
+    // its dialog open has it closed here, so a later test of the same
+    // process never meets a window bound to a freed object.
+    ~TestDialog() override
+    {
+        if (IsLive()) DestroyWindow();
+    }
+    TestDialog(const TestDialog&) = delete;
+    TestDialog& operator=(const TestDialog&) = delete;
+
     struct Note
     {
         UINT id, code;
