@@ -6,7 +6,7 @@ source "$(dirname "$0")/env.sh"
 
 PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64 libz-mingw-w64-dev wine wine64 xvfb xauth
 xdotool imagemagick fonts-open-sans fonts-wqy-microhei googletest tcl cmake ninja-build
-libxml2-utils sqlite3 python3 librsvg2-bin dpkg-dev xz-utils patch make gcc"
+libxml2-utils sqlite3 python3 librsvg2-bin dpkg-dev xz-utils patch make gcc openssl osslsigncode pulseaudio"
 
 # Source packages come from deb-src entries made from the machine's own apt
 # sources, so no host is named here. A new entry needs the lists read anew.

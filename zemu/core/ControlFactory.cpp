@@ -8,12 +8,14 @@
 #include "CColorPalette.h"
 #include "CColorSelect.h"
 #include "CComboBoxList.h"
+#include "CDeviceCtrl.h"
 #include "CGifPicture.h"
 #include "CHelpButton.h"
 #include "CIconButton.h"
 #include "CImageButton.h"
 #include "CPhotoFrame.h"
 #include "CRadioButton.h"
+#include "CRecordList.h"
 #include "CSliderPicture.h"
 #include "CSpinButton.h"
 #include "CSwitchButton.h"
@@ -21,6 +23,7 @@
 #include "CTimerButton.h"
 #include "CirclePalette.h"
 #include "DListBox.h"
+#include "DPIControl.h"
 #include "DownloadButton.h"
 #include "KeyFuncControl.h"
 #include "KeyboardCtrl.h"
@@ -28,6 +31,7 @@
 #include "MComboBox.h"
 #include "MEdit.h"
 #include "MEditEx.h"
+#include "MLevelCtrl.h"
 #include "MListBox.h"
 #include "MPalette.h"
 #include "MPicture.h"
@@ -39,6 +43,9 @@
 #include "MTabLayout.h"
 #include "MText.h"
 #include "MenuItem.h"
+#include "MouseCtrl.h"
+#include "MouseKeyCtrl.h"
+#include "MouseLight.h"
 #include "UpgradeButton.h"
 
 namespace {
@@ -95,6 +102,7 @@ const Entry kEntries[] = {
     {L"CGifPicture", true, true, WithoutTitle<CGifPicture>},
     {L"MProgress", true, true, WithoutTitle<MProgress>},
     {L"MSlider", true, true, WithoutTitle<MSlider>},
+    {L"MLevelCtrl", true, true, WithoutTitle<MLevelCtrl>},
     {L"MButton", true, true, WithTitle<MButton>},
     {L"CImageButton", true, true, WithTitle<CImageButton>},
     {L"CTextButton", true, true, WithTitle<CTextButton>},
@@ -123,9 +131,15 @@ const Entry kEntries[] = {
     {L"KeyboardCtrl", true, true, VisibleOnly<KeyboardCtrl>},
     {L"KeyFuncControl", true, false, VisibleOnly<KeyFuncControl>},
     {L"DListBox", true, false, VisibleOnly<DListBox>},
+    {L"CRecordList", true, false, VisibleOnly<CRecordList>},
+    {L"CDeviceCtrl", true, true, AlwaysEnabledWithoutTitle<CDeviceCtrl>},
     // Panels only.
     {L"UpgradeButton", true, false, AlwaysEnabled<UpgradeButton>},
     {L"DownloadButton", true, false, AlwaysEnabled<DownloadButton>},
+    {L"DPIControl", true, false, VisibleOnly<DPIControl>},
+    {L"MouseKeyCtrl", true, false, VisibleOnly<MouseKeyCtrl>},
+    {L"MouseCtrl", true, false, VisibleOnly<MouseCtrl>},
+    {L"MouseLight", true, false, VisibleOnly<MouseLight>},
 };
 
 } // namespace

@@ -38,15 +38,22 @@
 #include "UpgradeButton.h"
 #include "CColorPalette.h"
 #include "CColorSelect.h"
+#include "CDeviceCtrl.h"
+#include "CRecordList.h"
 #include "CImageButton.h"
 #include "CSpinButton.h"
 #include "CirclePalette.h"
+#include "DPIControl.h"
 #include "MButton.h"
 #include "MEditEx.h"
+#include "MLevelCtrl.h"
 #include "MPalette.h"
 #include "MPanel.h"
 #include "MRichEdit.h"
 #include "MSpinButton.h"
+#include "MouseCtrl.h"
+#include "MouseKeyCtrl.h"
+#include "MouseLight.h"
 #include "ZemuTestWindow.h"
 
 namespace {
@@ -87,6 +94,7 @@ const Row kRows[] = {
     {L"CGifPicture", true, true, typeid(CGifPicture), Enabled::Given, Text::None},
     {L"MProgress", true, true, typeid(MProgress), Enabled::Given, Text::None},
     {L"MSlider", true, true, typeid(MSlider), Enabled::Given, Text::None},
+    {L"MLevelCtrl", true, true, typeid(MLevelCtrl), Enabled::Given, Text::None},
     {L"MButton", true, true, typeid(MButton), Enabled::Given, Text::Title},
     {L"CImageButton", true, true, typeid(CImageButton), Enabled::Given, Text::Title},
     {L"CTextButton", true, true, typeid(CTextButton), Enabled::Given, Text::Title},
@@ -115,17 +123,21 @@ const Row kRows[] = {
     {L"KeyboardCtrl", true, true, typeid(KeyboardCtrl), Enabled::Ignored, Text::None},
     {L"KeyFuncControl", true, false, typeid(KeyFuncControl), Enabled::Ignored, Text::None},
     {L"DListBox", true, false, typeid(DListBox), Enabled::Ignored, Text::None},
+    {L"CRecordList", true, false, typeid(CRecordList), Enabled::Ignored, Text::None},
+    {L"CDeviceCtrl", true, true, typeid(CDeviceCtrl), Enabled::Always, Text::None},
     {L"UpgradeButton", true, false, typeid(UpgradeButton), Enabled::Always, Text::Title},
     {L"DownloadButton", true, false, typeid(DownloadButton), Enabled::Always, Text::Title},
+    {L"DPIControl", true, false, typeid(DPIControl), Enabled::Ignored, Text::None},
+    {L"MouseKeyCtrl", true, false, typeid(MouseKeyCtrl), Enabled::Ignored, Text::None},
+    {L"MouseCtrl", true, false, typeid(MouseCtrl), Enabled::Ignored, Text::None},
+    {L"MouseLight", true, false, typeid(MouseLight), Enabled::Ignored, Text::None},
 };
 
 // Names that make nothing: other cases, names of no class, and the names of
 // classes that are not part of the library yet.
 const wchar_t* const kNothing[] = {
     L"mrichedit", L"MPALETTE", L"CArea ", L"NoSuchControl", L"CLogonEdit",
-    L"MLevelCtrl",
-    L"CRecordList",
-    L"CDeviceCtrl", L"DPIControl", L"MouseKeyCtrl", L"MouseCtrl", L"MouseLight",
+    L"crecordlist", L"mlevelctrl", L"CDEVICECTRL", L"MouseLight ",
 };
 
 bool Contains(const std::vector<MControl*>& list, const MControl* c)

@@ -1,0 +1,176 @@
+#include "CDeviceCtrl.h"
+
+#include "ButtonLook.h"
+#include "DeviceDrawing.h"
+#include "DeviceItems.h"
+#include "MLockGuard.h"
+
+namespace {
+
+const int kRowHeight = 38;
+const DWORD kGreyedText = 0xFF808080;
+
+} // namespace
+
+CDeviceCtrl::CDeviceCtrl(MObject* parent, UINT id, CRect rect, int visible, int enabled)
+    : MControlFont(parent, id, rect, L"", visible, enabled, TRUE), m_nConnected(0), m_nHover(-1),
+      m_nCurrent(-1), m_nRowPitch(43), m_bHandCursor(false)
+{
+    InitializeCriticalSection(&m_lock);
+}
+
+CDeviceCtrl::~CDeviceCtrl()
+{
+    // No repaint request from a control that is going away.
+    FreeEntries();
+    DeleteCriticalSection(&m_lock);
+}
+
+void CDeviceCtrl::FreeEntries()
+{
+    MLockGuard lock(m_lock);
+    DeleteItems(m_items, m_lock);
+    m_nConnected = 0;
+    m_nCurrent = -1;
+}
+
+void CDeviceCtrl::AddDevice(CString name, int vendorId, int productId, int deviceType, bool greyed)
+{
+    AppendItem(m_items, m_lock, new DeviceItem{name, vendorId, productId, deviceType, greyed ? 2 : 0, greyed, CRect()});
+}
+
+void CDeviceCtrl::SetDeviceState(int vendorId, int productId, int state)
+{
+    {
+        MLockGuard lock(m_lock);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            DeviceItem* item = m_items[i];
+            if (item->vendorId != vendorId || item->productId != productId) continue;
+            item->state = state;
+            if (state != 0) m_nCurrent = static_cast<int>(i);
+            break;
+        }
+        int connected = 0;
+        for (const DeviceItem* item : m_items)
+            if (item->state == 1) ++connected;
+        m_nConnected = connected;
+    }
+    UpdateControl(TRUE, FALSE);
+}
+
+int CDeviceCtrl::GetCurDeviceType()
+{
+    MLockGuard lock(m_lock);
+    if (m_nCurrent < 0 || m_nConnected == 0 || m_nCurrent >= static_cast<int>(m_items.size())) return 0;
+    return m_items[static_cast<size_t>(m_nCurrent)]->deviceType;
+}
+
+int CDeviceCtrl::GetConnectCount()
+{
+    MLockGuard lock(m_lock);
+    return m_nConnected;
+}
+
+int CDeviceCtrl::GetCurIndex()
+{
+    MLockGuard lock(m_lock);
+    return m_nCurrent;
+}
+
+void CDeviceCtrl::ClearList()
+{
+    FreeEntries();
+    m_nHover = -1;
+    UpdateControl(TRUE, FALSE);
+}
+
+int CDeviceCtrl::EntryAt(CPoint pt)
+{
+    // Absent entries keep the row they had when last drawn: only the others
+    // are hit.
+    MLockGuard lock(m_lock);
+    const CPoint origin = m_rect.TopLeft();
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->state != 0 && ItemHolds(m_items, m_lock, static_cast<int>(i), &DeviceItem::rect, origin, pt))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CDeviceCtrl::ShowHand(bool hand)
+{
+    // The cursor belongs to the control under the pointer: it is set only
+    // when this bar changes it.
+    if (hand == m_bHandCursor) return;
+    m_bHandCursor = hand;
+    ::SetCursor(ButtonLook::Cursor(hand ? TRUE : FALSE));
+}
+
+BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
+{
+    if (!m_bEnabled) return FALSE;
+    const int before = m_nHover;
+    if (!m_rect.PtInRect(pt)) {
+        m_nHover = -1;
+        ShowHand(false);
+    } else {
+        if (m_nHover >= 0) {
+            if (ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt)) {
+                ShowHand(true);
+                return TRUE;
+            }
+            m_nHover = -1;
+            ShowHand(false);
+        }
+        // The hand follows at the next move over the row.
+        m_nHover = EntryAt(pt);
+    }
+    if (m_nHover != before) UpdateControl(TRUE, FALSE);
+    return TRUE;
+}
+
+BOOL CDeviceCtrl::OnControlLButtonDown(UINT, CPoint pt)
+{
+    if (!m_bEnabled) return FALSE;
+    if (!m_rect.PtInRect(pt) || m_nHover < 0) return TRUE;
+    const int chosen = m_nHover;
+    {
+        MLockGuard lock(m_lock);
+        m_nCurrent = chosen;
+    }
+    SendMessageW(1, static_cast<WPARAM>(chosen), 0);
+    return TRUE;
+}
+
+BOOL CDeviceCtrl::OnControlLButtonUp(UINT, CPoint) { return m_bEnabled ? TRUE : FALSE; }
+
+void CDeviceCtrl::DrawControl(HDC& dc, CRect)
+{
+    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int) {
+        Gdiplus::Graphics g(memory);
+        g.SetTextRenderingHint(m_nTextHint);
+        ::SetBkMode(memory, TRANSPARENT);
+        const std::unique_ptr<Gdiplus::Font> font = ControlFont(*this);
+        CentredTextFormat format(Gdiplus::StringAlignmentCenter);
+        Gdiplus::SolidBrush grey{Gdiplus::Color(kGreyedText)};
+
+        MLockGuard lock(m_lock);
+        if (m_nConnected == 0) return;
+        CRect row(0, 0, width, kRowHeight);
+        // Present rows first, then the greyed ones.
+        const struct
+        {
+            int state;
+            int frame;
+            const Gdiplus::Brush* brush;
+        } passes[] = {{1, 0, m_pTextBrush}, {2, 3, &grey}};
+        for (const auto& pass : passes) {
+            for (DeviceItem* item : m_items) {
+                if (item->state != pass.state) continue;
+                item->rect = row;
+                DrawStretchedFrame(g, m_pImage, row, pass.frame * m_nImageWidth, 0, m_nImageWidth, m_nImageHeight);
+                DrawCellText(g, item->name, font.get(), row, format, pass.brush);
+                row.OffsetRect(0, m_nRowPitch);
+            }
+        }
+    });
+}
