@@ -16,14 +16,12 @@ CDeviceCtrl::CDeviceCtrl(MObject* parent, UINT id, CRect rect, int visible, int 
     : MControlFont(parent, id, rect, L"", visible, enabled, TRUE), m_nConnected(0), m_nHover(-1),
       m_nCurrent(-1), m_nRowPitch(43), m_bHandCursor(false)
 {
-    InitializeCriticalSection(&m_lock);
 }
 
 CDeviceCtrl::~CDeviceCtrl()
 {
     // No repaint request from a control that is going away.
     FreeEntries();
-    DeleteCriticalSection(&m_lock);
 }
 
 void CDeviceCtrl::FreeEntries()
@@ -102,7 +100,7 @@ void CDeviceCtrl::ShowHand(bool hand)
     // when this bar changes it.
     if (hand == m_bHandCursor) return;
     m_bHandCursor = hand;
-    ::SetCursor(ButtonLook::Cursor(hand ? TRUE : FALSE));
+    ::SetCursor(MControl::StockCursor(hand ? IDC_HAND : IDC_ARROW));
 }
 
 BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)

@@ -16,14 +16,12 @@ MouseKeyCtrl::MouseKeyCtrl(MObject* parent, UINT id, CRect rect, int visible)
     : MPanel(parent, id, rect, visible), m_nRowHeight(27), m_nHover(-1), m_nSelect(-1), m_fScale(1.0f),
       m_dwSelectColor(Manager::m_select_color.GetValue())
 {
-    InitializeCriticalSection(&m_lock);
     SetTextColor(Gdiplus::Color(0xFFFFFFFF));
 }
 
 MouseKeyCtrl::~MouseKeyCtrl()
 {
     DeleteItems(m_items, m_lock);
-    DeleteCriticalSection(&m_lock);
 }
 
 void MouseKeyCtrl::SetControlRect(CRect rect)

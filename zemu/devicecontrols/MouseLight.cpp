@@ -5,13 +5,11 @@
 
 MouseLight::MouseLight(MObject* parent, UINT id, CRect rect, int visible) : MPanel(parent, id, rect, visible)
 {
-    InitializeCriticalSection(&m_lock);
 }
 
 MouseLight::~MouseLight()
 {
     DeleteItems(m_items, m_lock);
-    DeleteCriticalSection(&m_lock);
 }
 
 void MouseLight::SetControlRect(CRect rect) { m_rect = rect; }

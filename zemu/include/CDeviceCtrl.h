@@ -22,6 +22,7 @@
 #include "CRect.h"
 #include "CString.h"
 #include "MControlFont.h"
+#include "MCriticalSection.h"
 #include "ZemuExport.h"
 
 // One configured device; owned by the control.
@@ -72,7 +73,7 @@ private:
     void ShowHand(bool hand);
 
     std::vector<DeviceItem*> m_items;
-    CRITICAL_SECTION m_lock;
+    MCriticalSection m_lock;
     int m_nConnected;
     int m_nHover;
     int m_nCurrent;
