@@ -1,6 +1,5 @@
 #include "CDeviceCtrl.h"
 
-#include "ButtonLook.h"
 #include "DeviceDrawing.h"
 #include "DeviceItems.h"
 #include "MLockGuard.h"
@@ -14,8 +13,10 @@ const DWORD kGreyedText = 0xFF808080;
 
 CDeviceCtrl::CDeviceCtrl(MObject* parent, UINT id, CRect rect, int visible, int enabled)
     : MControlFont(parent, id, rect, L"", visible, enabled, TRUE), m_nConnected(0), m_nHover(-1),
-      m_nCurrent(-1), m_nRowPitch(43), m_bHandCursor(false)
+      m_nCurrent(-1), m_nRowPitch(43)
 {
+    // Shown over the hovered row only (OnControlSetCursor).
+    SetCursorEx(L"hand");
 }
 
 CDeviceCtrl::~CDeviceCtrl()
@@ -94,13 +95,14 @@ int CDeviceCtrl::EntryAt(CPoint pt)
     return -1;
 }
 
-void CDeviceCtrl::ShowHand(bool hand)
+BOOL CDeviceCtrl::OnControlSetCursor(UINT flags, CPoint pt)
 {
-    // The cursor belongs to the control under the pointer: it is set only
-    // when this bar changes it.
-    if (hand == m_bHandCursor) return;
-    m_bHandCursor = hand;
-    ::SetCursor(MControl::StockCursor(hand ? IDC_HAND : IDC_ARROW));
+    // The row hovered at the last move, as the move handler sees it: the
+    // move that finds a row shows the hand only at the next one. Elsewhere
+    // the window shows the arrow.
+    const bool onRow =
+        m_bEnabled && m_nHover >= 0 && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt);
+    return onRow ? MControlFont::OnControlSetCursor(flags, pt) : FALSE;
 }
 
 BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
@@ -109,17 +111,11 @@ BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
     const int before = m_nHover;
     if (!m_rect.PtInRect(pt)) {
         m_nHover = -1;
-        ShowHand(false);
     } else {
         if (m_nHover >= 0) {
-            if (ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt)) {
-                ShowHand(true);
-                return TRUE;
-            }
+            if (ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt)) return TRUE;
             m_nHover = -1;
-            ShowHand(false);
         }
-        // The hand follows at the next move over the row.
         m_nHover = EntryAt(pt);
     }
     if (m_nHover != before) UpdateControl(TRUE, FALSE);

@@ -45,6 +45,8 @@ public:
 
     void DrawControl(HDC& dc, CRect clip) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
+    // The hand over the hovered row of an enabled bar, else none of its own.
+    BOOL OnControlSetCursor(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
 
@@ -70,7 +72,6 @@ private:
     void FreeEntries();
     // The row holding the point (window coordinates), -1 for none.
     int EntryAt(CPoint pt);
-    void ShowHand(bool hand);
 
     std::vector<DeviceItem*> m_items;
     MCriticalSection m_lock;
@@ -78,5 +79,4 @@ private:
     int m_nHover;
     int m_nCurrent;
     int m_nRowPitch;
-    bool m_bHandCursor;
 };
