@@ -13,8 +13,8 @@
 #include "HostProgram.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
+#include "zemu/ZemuTestCanvas.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -40,8 +40,7 @@ protected:
             // A root of the window: a press on another row reaches the list
             // itself, with no focus change on the way.
             list = new CRecordList(&d, 126, kList, TRUE);
-            list->SetManager(d.GetPaintManager());
-            d.GetControls().push_back(list);
+            d.GetPaintManager()->AddControl(1, list);
             d.CreateControl(L"MButton", kUp, CRect(520, 20, 590, 50), L"Up", TRUE, TRUE);
             d.CreateControl(L"MButton", kDown, CRect(520, 60, 590, 90), L"Down", TRUE, TRUE);
             d.CreateControl(L"MButton", kElsewhere, CRect(520, 100, 590, 130), L"Other", TRUE, TRUE);
