@@ -3,6 +3,7 @@
 #include "DeviceDrawing.h"
 #include "DeviceItems.h"
 #include "MLockGuard.h"
+#include "MRender.h"
 
 namespace {
 
@@ -161,7 +162,10 @@ void CDeviceCtrl::DrawControl(HDC& dc, CRect)
             for (DeviceItem* item : m_items) {
                 if (item->state != pass.state) continue;
                 item->rect = row;
-                DrawStretchedFrame(g, m_pImage, row, pass.frame * m_nImageWidth, 0, m_nImageWidth, m_nImageHeight);
+                // A frame with no margins: the whole frame stretched, nothing
+                // of its neighbours in the strip at its edges.
+                MRender::DrawImageFrame(&g, m_pImage, row, pass.frame * m_nImageWidth, 0, m_nImageWidth,
+                                        m_nImageHeight, 0);
                 DrawCellText(g, item->name, font.get(), row, format, pass.brush);
                 row.OffsetRect(0, m_nRowPitch);
             }

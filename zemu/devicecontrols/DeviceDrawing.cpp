@@ -60,25 +60,6 @@ void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font
     g.DrawString(shown, shown.GetLength(), font, box, &format, brush);
 }
 
-void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect& dest, int srcX, int srcY,
-                        int srcWidth, int srcHeight)
-{
-    if (!image || dest.IsRectEmpty() || srcWidth <= 0 || srcHeight <= 0) return;
-    // The frame is copied out at its own size first; stretching the copy with
-    // mirrored edges samples nothing of the neighbouring frames.
-    Gdiplus::Bitmap frame(srcWidth, srcHeight, PixelFormat32bppPARGB);
-    {
-        Gdiplus::Graphics copy(&frame);
-        copy.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
-        copy.DrawImage(image, Gdiplus::Rect(0, 0, srcWidth, srcHeight), srcX, srcY, srcWidth, srcHeight,
-                       Gdiplus::UnitPixel);
-    }
-    Gdiplus::ImageAttributes attributes;
-    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-    g.DrawImage(&frame, Gdiplus::Rect(dest.left, dest.top, dest.Width(), dest.Height()), 0, 0, srcWidth, srcHeight,
-                Gdiplus::UnitPixel, &attributes);
-}
-
 DWORD OpaqueArgb(DWORD colorref)
 {
     return 0xFF000000u | ((colorref & 0xFFu) << 16) | (colorref & 0xFF00u) | ((colorref >> 16) & 0xFFu);

@@ -1,8 +1,7 @@
 #pragma once
 
 // Drawing pieces that the device controls share: the text font and layout of
-// their cells, stretched skin frames and the item colours. Internal to the
-// library.
+// their cells and the item colours. Internal to the library.
 
 #include <windows.h>
 
@@ -45,12 +44,6 @@ CString FitText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* 
 // nothing for an empty text or without a font.
 void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, const CRect& cell,
                   const Gdiplus::StringFormat& format, const Gdiplus::Brush* brush);
-
-// The source rectangle of the image stretched over the destination, sampled
-// only inside the source: the neighbouring frames of a strip do not bleed
-// into the edges.
-void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect& dest, int srcX, int srcY,
-                        int srcWidth, int srcHeight);
 
 // An ARGB colour from a COLORREF item colour (red in the low byte), opaque.
 DWORD OpaqueArgb(DWORD colorref);
