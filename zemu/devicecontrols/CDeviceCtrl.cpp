@@ -140,7 +140,7 @@ BOOL CDeviceCtrl::OnControlLButtonUp(UINT, CPoint) { return m_bEnabled ? TRUE : 
 
 void CDeviceCtrl::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int width, int) {
         Gdiplus::Graphics g(memory);
         g.SetTextRenderingHint(m_nTextHint);
         ::SetBkMode(memory, TRANSPARENT);

@@ -2,21 +2,6 @@
 
 #include "MControlFont.h"
 
-void DrawCached(MControl& control, HDC& target, const HDC& memory, BOOL current,
-                const std::function<void(HDC memory, int width, int height)>& render)
-{
-    const CRect rect = control.GetRect();
-    const int width = rect.Width();
-    const int height = rect.Height();
-    if (width <= 0 || height <= 0) return;
-    if (!current || !memory) {
-        control.UpdateMemDC(target, width, height);
-        ::BitBlt(memory, 0, 0, width, height, target, rect.left, rect.top, SRCCOPY);
-        render(memory, width, height);
-    }
-    ::BitBlt(target, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
-}
-
 CentredTextFormat::CentredTextFormat(Gdiplus::StringAlignment horizontal)
     : Gdiplus::StringFormat(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces)
 {

@@ -5,24 +5,13 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 
 #include "CRect.h"
 #include "CString.h"
 #include "ZemuGdiplus.h"
 
-class MControl;
 class MControlFont;
-
-// A control's cached image: while it is out of date (`current` 0), the
-// memory image (the control's, by reference) is made the control's size,
-// filled with the target's pixels under the control and handed to render;
-// then it is copied to the control's place. It is marked current before
-// render reads the control's items, so that a change another thread makes
-// meanwhile marks it out of date again. Nothing for an empty control.
-void DrawCached(MControl& control, HDC& target, const HDC& memory, BOOL current,
-                const std::function<void(HDC memory, int width, int height)>& render);
 
 // One line, no wrapping, trailing spaces measured, centred vertically.
 class CentredTextFormat : public Gdiplus::StringFormat

@@ -97,7 +97,7 @@ BOOL MouseCtrl::OnControlLButtonUp(UINT, CPoint pt)
 
 void MouseCtrl::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int, int) {
         Gdiplus::Graphics g(memory);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);

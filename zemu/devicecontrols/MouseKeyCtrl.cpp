@@ -125,7 +125,7 @@ BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, CPoint pt)
 
 void MouseKeyCtrl::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int width, int) {
         Gdiplus::Graphics g(memory);
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
         const std::unique_ptr<Gdiplus::Font> font = ControlFont(*this);

@@ -42,7 +42,7 @@ int MouseLight::DeleteAllItems()
 
 void MouseLight::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int, int) {
         Gdiplus::Graphics g(memory);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         MLockGuard lock(m_lock);

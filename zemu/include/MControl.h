@@ -25,6 +25,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -175,6 +176,27 @@ public:
     BOOL AddMTimer();
 
 protected:
+    // The cached image as cells of the control's size, one per look, side by
+    // side or stacked: a look change costs one block copy, a content change
+    // (a repaint request with erase) one rendering of every cell.
+    enum class Cells
+    {
+        SideBySide,   // cell i at x = i * width
+        Stacked,      // cell i at y = i * height
+    };
+    // When the cached image is stale, makes it `count` cells of the control's
+    // size, copies the back buffer under the control into each cell and calls
+    // `render` with the cache's DC and the cell size. The cache is marked
+    // current before `render` runs, so that a change another thread makes
+    // meanwhile marks it stale again. False for an empty control (nothing to
+    // draw, nothing to show).
+    bool RenderCells(HDC& dc, int count, Cells layout, const std::function<void(HDC cells, int width, int height)>& render);
+    // Copies cell `index` to the control's place in the back buffer.
+    void ShowCell(HDC& dc, int index, Cells layout);
+    // Both: render when stale, then show the cell.
+    void DrawCells(HDC& dc, int count, Cells layout, int index,
+                   const std::function<void(HDC cells, int width, int height)>& render);
+
     int PositionItem2Value(const KX_POSITION_ITEM& item, int start, int end);
     // A copy of one of the lists, taken under its lock, for a walk that calls
     // out; and whether an entry is still in the live list.
