@@ -168,8 +168,12 @@ TEST_F(WindowComboBox, APopupAndADialogTakeTheTranslucencyTheyAskFor)
         DWORD flags = 0;
         ASSERT_TRUE(GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags));
         EXPECT_EQ(flags, c.flags);
-        if (flags & LWA_ALPHA) EXPECT_EQ(alpha, c.alphaShown);
-        if (flags & LWA_COLORKEY) EXPECT_EQ(key, c.keyShown);
+        if (flags & LWA_ALPHA) {
+            EXPECT_EQ(alpha, c.alphaShown);
+        }
+        if (flags & LWA_COLORKEY) {
+            EXPECT_EQ(key, c.keyShown);
+        }
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
