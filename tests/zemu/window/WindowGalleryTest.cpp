@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "CCheckButton.h"
+#include "CDeviceCtrl.h"
+#include "CRecordList.h"
+#include "DPIControl.h"
 #include "CColorPalette.h"
 #include "CImageButton.h"
 #include "CRadioButton.h"
@@ -24,6 +27,7 @@
 #include "MButton.h"
 #include "MComboBox.h"
 #include "MEdit.h"
+#include "MLevelCtrl.h"
 #include "MListBox.h"
 #include "MProgress.h"
 #include "MSlider.h"
@@ -31,6 +35,9 @@
 #include "MTabCtrl.h"
 #include "MTabLayout.h"
 #include "MText.h"
+#include "MouseCtrl.h"
+#include "MouseKeyCtrl.h"
+#include "MouseLight.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinRootFiles.h"
@@ -175,12 +182,21 @@ TEST(WindowGallery, EveryKindDrawsInItsPlaceOverTheDarkBackgroundWithNoBlack)
         auto* tabs = static_cast<MTabCtrl*>(d.CreateControl(L"MTabCtrl", 170, CRect(480, 200, 900, 380), L"", 1, 1));
         tabs->SetTabCtrlHeight(64);
         const wchar_t* tabIcons[3] = {L"icon\\tab_home.png", L"icon\\tab_light.png", L"icon\\tab_config.png"};
+        MTabLayout* pages[3] = {};
         for (int i = 0; i < 3; ++i) {
-            auto* page = static_cast<MTabLayout*>(tabs->CreatePanel(L"MTabLayout", 171 + i, CRect(480, 264, 900, 380)));
-            tabs->InsertItem(i, L"", tabIcons[i], page, 4, 64);
+            pages[i] = static_cast<MTabLayout*>(tabs->CreatePanel(L"MTabLayout", 171 + i, CRect(480, 264, 900, 380)));
+            tabs->InsertItem(i, L"", tabIcons[i], pages[i], 4, 64);
         }
         tabs->SetSelectItem(1);
         add("tab control", tabs);
+        // The macro steps on the page shown: wide enough for the delays.
+        auto* steps = static_cast<CRecordList*>(
+            pages[1]->CreateControl(L"CRecordList", 175, CRect(480, 270, 900, 352), L"", 1, 1));
+        steps->SetFontWidth(13);
+        steps->AddString(L"A", 2, 'A', 50);
+        steps->AddString(L"A", 3, 'A', 10);
+        steps->SetCurSel(0);
+        add("macro steps", steps);
         // The colour picker: palette, spin fields, hex edit and swatches.
         auto* colours = static_cast<CColorPalette*>(
             d.CreateControl(L"CColorPalette", 180, CRect(880, 20, 1210, 240), L"", 1, 1));
@@ -198,6 +214,53 @@ TEST(WindowGallery, EveryKindDrawsInItsPlaceOverTheDarkBackgroundWithNoBlack)
         keyboard->SetKeyboardCtrlMode(KeyboardCtrl::kModeCustom);
         keyboard->SetControlRect(CRect(20, 400, 860, 700));
         add("keyboard picture", keyboard);
+        // The device bar, a level bar and the mouse's lighting zones below.
+        auto* bar = static_cast<CDeviceCtrl*>(d.CreateControl(L"CDeviceCtrl", 200, CRect(20, 705, 370, 775), L"", 1, 1));
+        bar->SetImage(L"img_device_state.png", 4);
+        bar->SetTextColor(Gdiplus::Color(0xFF10A8FF));
+        bar->SetFontWidth(20);
+        bar->SetFontStyle(Gdiplus::FontStyleBold);
+        bar->AddDevice(L"Ostrel Q770", 0x258A, 0x1007, 701, false);
+        bar->SetDeviceState(0x258A, 0x1007, 1);
+        add("device bar", bar);
+        auto* level = static_cast<MLevelCtrl*>(d.CreateControl(L"MLevelCtrl", 201, CRect(390, 715, 645, 755), L"", 1, 1));
+        level->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
+        level->SetLevelValue(6);
+        add("level bar", level);
+        // The panel-only device controls on a page of their own.
+        auto* page = new MPanel(&d, 210, CRect(660, 705, 860, 775), TRUE);
+        pm->AddControl(1, page);
+        auto* zones = static_cast<MouseLight*>(page->CreateControl(L"MouseLight", 211, CRect(660, 705, 860, 775), L"", 1, 1));
+        const DWORD zoneColours[3] = {RGB(255, 60, 60), RGB(60, 255, 60), RGB(16, 168, 255)};
+        for (int i = 0; i < 3; ++i) zones->SetLightColor(zones->AddItem(i, CRect(10 + 65 * i, 10, 60 + 65 * i, 60)), zoneColours[i]);
+        add("lighting zones", zones);
+        auto* mousePage = new MPanel(&d, 220, CRect(910, 250, 1220, 775), TRUE);
+        pm->AddControl(1, mousePage);
+        auto* keys = static_cast<MouseKeyCtrl*>(
+            mousePage->CreateControl(L"MouseKeyCtrl", 221, CRect(910, 250, 1210, 312), L"", 1, 1));
+        keys->SetFontWidth(13);
+        keys->AddItem(L"Left", L"Left click", 208);
+        keys->AddItem(L"Side", L"Browser back", 211);
+        keys->SetSelectItem(1);
+        add("button list", keys);
+        for (int i = 0; i < 2; ++i) {
+            auto* tile = static_cast<DPIControl*>(mousePage->CreateControl(
+                L"DPIControl", 222 + i, CRect(910 + 155 * i, 320, 1055 + 155 * i, 380), L"", 1, 1));
+            tile->SetImage(L"img_edit.png", 4);
+            tile->SetTitle(i ? L"DPI 2" : L"DPI 1");
+            tile->SetDPIValue(800 * (i + 1));
+            tile->SetColor(i ? RGB(60, 255, 60) : RGB(255, 60, 60));
+            if (i == 1) tile->SetCheckState(1);
+            add("DPI stage", tile);
+        }
+        auto* callouts = static_cast<MouseCtrl*>(
+            mousePage->CreateControl(L"MouseCtrl", 225, CRect(910, 480, 1210, 600), L"", 1, 1));
+        callouts->SetImage(L"img_key_bkg.png", 2);
+        callouts->SetFontWidth(12);
+        callouts->AddItem(L"Left", 208, 1, CPoint(20, 30), CPoint(60, 30));
+        callouts->AddItem(L"DPI", 214, 0, CPoint(220, 80), CPoint(280, 80));
+        callouts->SetSelectItem(1);
+        add("mouse call-outs", callouts);
     };
     ASSERT_TRUE(dialog.Open(kWindow));
     dialog.ShowWindow(SW_SHOW);
