@@ -102,7 +102,10 @@ protected:
     bool ToTop()
     {
         auto* bar = static_cast<MScroll*>(list->GetScrollVertical());
-        host.Xdotool("mousemove " + At(200, 100) + " click --repeat 5 --delay 50 4");
+        // A wheel that never came and a host program that never finished
+        // fail apart.
+        EXPECT_TRUE(host.Xdotool("mousemove " + At(200, 100) + " click --repeat 5 --delay 50 4"))
+            << "xdotool did not finish";
         return host.PumpUntil([&] { return bar->GetScrollCurrentPos() == 0; });
     }
 };
