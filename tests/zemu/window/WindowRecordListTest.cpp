@@ -102,9 +102,12 @@ protected:
     bool ToTop()
     {
         auto* bar = static_cast<MScroll*>(list->GetScrollVertical());
-        // A wheel that never came and a host program that never finished
-        // fail apart.
-        EXPECT_TRUE(host.Xdotool("mousemove " + At(200, 100) + " click --repeat 5 --delay 50 4"))
+        // The wheel goes to the window with the keyboard focus: the X focus
+        // is moved to the window first, or a window shown a moment ago may
+        // not have it yet. A wheel that never came and a host program that
+        // never finished fail apart.
+        EXPECT_TRUE(host.XdotoolOnWindow(dialog.GetSafeHwnd(),
+                                         "mousemove " + At(200, 100) + " click --repeat 5 --delay 50 4"))
             << "xdotool did not finish";
         return host.PumpUntil([&] { return bar->GetScrollCurrentPos() == 0; });
     }
