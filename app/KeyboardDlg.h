@@ -1,48 +1,333 @@
 #pragma once
 // The program's one main window and the owner of the application state: the
-// current device and profile, the worker's job list and the software key
-// remap (the filter-driver key monitor and the remap map).
+// devices of config.xml and the current one, the current profile, the frame,
+// the tab sets and the pages, the worker's job list, the tray icon and the
+// software key remap (the filter-driver key monitor and the remap map).
 //
-// Threads: the UI thread runs the handlers; the worker runs one queued job
-// at a time (RunJob) while the window is disabled; the key monitor's thread
-// calls OnFilterKeyEvent and queues job 11. m_jobs and m_playMacroId are
-// touched only under m_jobLock, which nobody holds while a job runs.
+// Threads: the UI thread runs the handlers; the worker (the CThreadBasic
+// part, one tick every 33 ms) runs one queued job at a time while the window
+// is disabled; the key monitor's thread calls OnFilterKeyEvent and queues job
+// 11. m_jobs (with each job's wait dialog), m_playMacroId and
+// m_deviceChangeEvent are touched only under m_jobLock, which nobody holds
+// while a job runs. The device jobs set control state from the worker while
+// the window is disabled.
 //
-// The object can be made and used without its window: the device jobs and
-// the remap methods need none.
+// The object can be made and used without its window: the device jobs, the
+// readers of the description files and the remap methods need none.
+//
+// Files: KeyboardDlg.cpp (life of the window), KeyboardDlgJobs.cpp (worker
+// and job queue), KeyboardDlgDispatch.cpp (notification and message
+// dispatch, key capture), KeyboardDlgFrame.cpp (frame, tabs, page switching),
+// KeyboardDlgLayout.cpp (sizes), KeyboardDlgDevices.cpp (scanning, arrival,
+// selection), KeyboardDlgDeviceFiles.cpp (config.xml and the layout files),
+// KeyboardDlgTray.cpp, KeyboardDlgKeyTable.cpp, KeyboardDlgRemap.cpp.
+
+#include <windows.h>
+#include <dbt.h>
+#include <shellapi.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <list>
 #include <map>
+#include <set>
+#include <span>
+#include <vector>
 
 #include "CThreadBasic.h"
+#include "HttpDownloader.h"
 #include "CritSection.h"
 #include "DatabaseRows.h"
+#include "DeviceLayoutFile.h"
+#include "DeviceListFile.h"
 #include "KeyMonitor.h"
 #include "KeyboardDef.h"
 #include "MDialog.h"
+#include "MImageList.h"
 #include "RemapTable.h"
 
-// Worker job codes that this window's own methods run or queue.
+class CCheckButton;
+class KeyboardCtrl;
+class MComboBox;
+class MControlFont;
+class UpgradeButton;
+class VendorReportListener;
+class WaitDlg;
+
+// Worker job codes (the worker's table is KeyboardDlg::RunJob).
 enum : int {
-    kJobSendKeyTable = 6,  // SendKeyTable
-    kJobPlayMacro = 11,    // PlayMacroOnVirtualDevice(m_playMacroId)
+    kJobRefreshOnArrival = 2,  // start-up and device arrival: rescan, show the fitting page
+    kJobRefreshOnRemoval = 3,  // device removal: the same
+    kJobSelectDevice = 4,      // OnDeviceTypeChanged
+    kJobReloadPages = 5,       // reload the pages of a newly chosen device
+    kJobSendKeyTable = 6,      // SendKeyTable
+    kJobFactoryReset = 10,     // SendFactoryReset
+    kJobPlayMacro = 11,        // PlayMacroOnVirtualDevice(m_playMacroId)
+    kJobApplyProfile = 12,     // ApplyProfileToDevice
+    kJobDownloadSetup = 19,    // DownloadSoftwareSetup; nothing queues it
+    kJobDownloadFirmwareTool = 20,  // DownloadFirmwareTool; nothing queues it
+    kJobRunFirmwareTool = 21,  // start the firmware update program
+};
+
+// Window messages of the program.
+enum : UINT {
+    kMsgStoredKeyAction = 1092,     // only from the program itself (OwnMessage.h)
+    kMsgTrayNotify = 1690,          // the tray icon's mouse messages
+    kMsgExitRequest = 1691,         // only from the program itself
+    kMsgApplyKeyboardTexts = 2022,  // only from the program itself
 };
 
 class KeyboardDlg : public MDialog, public KeyboardDef, public CThreadBasic
 {
 public:
+    // One queued job and the wait dialog that its handler shows over it (null
+    // for a job queued without one); it converts to and from its code.
+    struct Job
+    {
+        Job(int jobCode, WaitDlg* wait = nullptr) : code(jobCode), waitDlg(wait) {}
+        operator int() const { return code; }
+        int code;
+        WaitDlg* waitDlg;
+    };
+
+    // The heading of a page: the tab item id, its title text and icon.
+    struct PageHeading
+    {
+        int pageId;
+        int textId;
+        const wchar_t* icon;
+    };
+
+    // The controls of one settings page; both pages have the same ids.
+    struct ConfigPage
+    {
+        CArea* panel = nullptr;            // 128
+        MText* languageLabel = nullptr;    // 129
+        MComboBox* language = nullptr;     // 130
+        CCheckButton* autostart = nullptr; // 131
+        MControlFont* resetKeys = nullptr; // 132, not placed
+        MControlFont* factoryReset = nullptr;  // 133
+        MControlFont* checkUpdate = nullptr;   // 134, not placed
+        MControlFont* firmware = nullptr;      // 135, not placed
+        CArea* lowerPanel = nullptr;       // 611, the mouse page's only
+
+        // The texts of the controls.
+        static constexpr int kTextLanguage = 150;
+        static constexpr int kTextAutostart = 151;
+        static constexpr int kTextResetKeys = 152;
+        static constexpr int kTextFactoryReset = 153;
+        static constexpr int kTextCheckUpdate = 156;
+        static constexpr int kTextFirmware = 157;
+    };
+
+    // The window's size at creation.
+    static constexpr int kWidth = 1200;
+    static constexpr int kHeight = 720;
+    // The worker's pause between two ticks.
+    static constexpr int kWorkerPeriodMs = 33;
+    // The pauses of the refresh jobs before they rescan, which give the
+    // system time to present or remove every interface of the device.
+    static constexpr DWORD kArrivalPauseMs = 1000;
+    static constexpr DWORD kRemovalPauseMs = 1500;
+    // The settings database's name below the data folder.
+    static constexpr wchar_t kDatabaseName[] = L"Ostrel Q770_V2";
+    // lParam of message 1691 that ends the program.
+    static constexpr LPARAM kExitCommand = 610;
+    // The timers of the version checks; nothing sets them.
+    static constexpr UINT kSoftwareVersionTimer = 200;
+    static constexpr UINT kFirmwareVersionTimer = 300;
+    // Device types: up to kLastKeyboardType keyboards, above mice.
+    static constexpr int kLastKeyboardType = 600;
+
     KeyboardDlg();
-    // Ends a macro playback, stops the key monitor before the members its
-    // proxy reads go, and closes the settings database when it is open.
+    // Stops the worker, ends a macro playback, stops the key monitor before
+    // the members its proxy reads go, and closes the settings database when
+    // it is open.
     ~KeyboardDlg() override;
 
-    // ---- worker jobs ----
+    // ---- life of the window (KeyboardDlg.cpp) ----
+    // Creates the 1200 x 720 popup, centres it and runs the modal loop;
+    // answers the loop's result.
+    UINT CreateAndShow();
+    // After the base's initialisation (which builds the frame and pages):
+    // the remap, the light-frame database, the window property, the tray
+    // icon (shown once the window has painted), config.xml, the multimedia
+    // timer, the worker and job 2. Returns 1.
+    BOOL OnInitDialog() override;
+    void SetupWindowAndTray();
+    // Orderly teardown: the key monitor and the worker stopped and joined,
+    // the listeners stopped, the tray icon removed, the device list emptied,
+    // then the window destroyed (its multimedia timer stops with it). Safe
+    // without a window and when called twice.
+    virtual BOOL DestroyWindow();
+    // A base text followed by " n" for the first n from 1 on that no item of
+    // the list has: the mouse profile list for mice, else the keyboard
+    // profile list; the macro list for macros.
+    CString MakeUniqueProfileName(const wchar_t* base);
+    CString MakeUniqueMacroName(const wchar_t* base);
+    void OnTimer(UINT id) override;
+
+    // ---- worker and job queue (KeyboardDlgJobs.cpp) ----
     // Appends a job code under m_jobLock; callable from any thread.
     void QueueJob(int code);
+    // On the UI thread: queues the job with a new wait dialog and runs the
+    // dialog modally over the window until the job's end closes it.
+    UINT QueueJobWithWait(int code);
+    // One tick of the worker: at most one job, with the window disabled.
+    void Run() override;
     // Runs the job of a code on the calling thread (the worker); codes
     // without a job here do nothing.
     void RunJob(int code);
+    // Whether a job of this code closes its wait dialog when it ends.
+    static bool IsWaitJob(int code);
+
+    // ---- dispatch (KeyboardDlgDispatch.cpp) ----
+    LRESULT OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam) override;
+    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Message 1654 of the keyboard hook while a capture runs; 1 swallows the
+    // key. A message that the hook did not deliver changes nothing.
+    LRESULT OnKeyHookEvent(WPARAM hookMessage, LPARAM record);
+    LRESULT OnDeviceBroadcast(WPARAM event, LPARAM header);
+
+    // ---- frame, tabs and page switching (KeyboardDlgFrame.cpp) ----
+    void InitUI(CRect client) override;
+    // Notification 1 of the device list: shows the tab set of the chosen
+    // device's type at its key page and queues job 4 for another type.
+    LRESULT OnDeviceListSelect();
+    LRESULT OnKeyboardTab(int index);
+    LRESULT OnMouseTab(int index);
+    // A press on the window's background drags the window.
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    // The skin file that a heading or logo picture shows; empty for none.
+    CString GetPictureFile(MPicture* picture) const;
+
+    // ---- sizes (KeyboardDlgLayout.cpp) ----
+    void UISize(CRect client) override;
+
+    // ---- devices (KeyboardDlgDevices.cpp) ----
+    // A device-interface arrival or removal: queues job 2 or 3.
+    void OnDeviceChange(const DEV_BROADCAST_HDR* header, WPARAM event);
+    // Rescans the devices, marks each configured one present or not in the
+    // device list, and finds the current device again.
+    void RefreshDeviceStates();
+    // Shows the page that fits the chosen device type and its presence.
+    void UpdateDevicePage();
+    // Switches to the device type chosen in the device list.
+    void OnDeviceTypeChanged();
+    // Asks the current device for its firmware version; when it is older
+    // than the layout's, queues job 21 and answers true.
+    bool CheckFirmwareVersion();
+
+    // ---- description files (KeyboardDlgDeviceFiles.cpp) ----
+    // Reads config.xml: the devices, the software texts and addresses; then
+    // registers for device notifications.
+    void LoadConfigXml();
+    // One device of config.xml: kept in m_devices, looked for by the device
+    // manager and listed, absent, in the device list.
+    void AddConfiguredDevice(const DeviceInfo& device);
+    // Reads the layout file of m_layoutFile and takes it over: the common
+    // part for every type, the mouse picture and buttons for mice.
+    void LoadMouseLayout(int deviceType);
+    void AddLightModeInfo(const wchar_t* name, int mode, int attribute);
+    // Reads the keyboard part of the layout into the keyboard pictures that
+    // the function flags select.
+    void LoadKeyboardLayout();
+    void AddLayoutKeyItem(const wchar_t* name, const wchar_t* desc, unsigned int code, CRect rect,
+                          const wchar_t* icon);
+
+    // ---- tray and exit (KeyboardDlgTray.cpp) ----
+    // Removes the tray icon when it is shown; the removal's result, or
+    // `absent` when there was no icon.
+    BOOL RemoveTrayIcon(BOOL absent = FALSE);
+    // Message 1691: lParam 610 ends the program.
+    LRESULT OnExitRequest(LPARAM lParam);
+    // The close button: hides the window to the tray (1) or ends the program
+    // as "exit_mode" says, asking the user first while it is 0.
+    LRESULT OnCloseButton();
+    // Message 1690: a left press shows the window, a right release the menu.
+    LRESULT OnTrayNotify(LPARAM mouseMessage);
+    // The tray menu's commands (WM_COMMAND); true when the command was one.
+    bool OnTrayCommand(WPARAM command);
+    // Runs the close behaviour dialog and shows the choice in the close
+    // button's tooltip.
+    void AskCloseBehaviour();
+    // Removes the tray icon and ends the process at once (UI thread only).
+    [[noreturn]] void ExitNow();
+
+    // ---- device reload, profile apply and factory reset (KeyboardDlgReload.cpp) ----
+    // The page loaders and senders that the jobs below run.
+    enum class PageStep {
+        MacroList,
+        MouseProfiles,
+        MouseLightPage,
+        DpiPage,
+        MusicLayer,
+        KeyboardProfiles,
+        KeyboardLightModes,
+        RemapTable,
+        ShowMouseKeyAssignments,
+        SendAllKeyAssignments,
+        SendDpiStage,
+        SendReportRate,
+        ShowKeyAssignments,
+    };
+    // The loaders that job 5 runs for a device type, in their order: a mouse
+    // (above 600) its five pages; a keyboard of type 200 to 600 its light
+    // modes; a smaller type macros, profiles, light modes and, while the
+    // software remap is active, the remap table.
+    std::vector<PageStep> ReloadStepsOf(int deviceType) const;
+    // The loaders that follow the factory reset command of a device type.
+    static std::vector<PageStep> ResetReloadStepsOf(int deviceType);
+    void RunPageStep(PageStep step);
+    // Job 5: the loaders of the current device's type.
+    void ReloadDevicePages();
+    // Job 12: the chosen mouse profile, whole, to the device.
+    void ApplyProfileToDevice();
+    // Job 10: the reset command of the current device's type, then its
+    // pages reloaded.
+    void SendFactoryReset();
+
+    // ---- configuration pages and their commands (KeyboardDlgConfig.cpp) ----
+    void BuildKeyboardConfigPage();
+    void BuildMouseConfigPage();
+    void SizeKeyboardConfigPage(CRect client);
+    void SizeMouseConfigPage(CRect client);
+    // The settings page of the current device's tab set.
+    ConfigPage& ShownConfigPage();
+    // Handlers of the settings pages; 1 when handled, 0 when cancelled or
+    // nothing could be done.
+    LRESULT OnLanguageSelected();
+    LRESULT OnAutostartClicked();
+    LRESULT OnResetKeys();
+    LRESULT OnFactoryReset();
+    LRESULT OnCheckUpdateClicked();
+    LRESULT OnFirmwareClicked();
+    // A question or notice to the user: 1 for OK, 2 for cancel. Type 4
+    // offers OK and cancel, type 0 OK alone.
+    int AskUser(int messageId, int captionId, int type);
+
+    // ---- language refresh (KeyboardDlgLanguage.cpp) ----
+    // The frame, the mouse tab set and its pages in the current language.
+    void RefreshLanguageTexts();
+    // The frame, the keyboard tab set and its pages (message 2022).
+    void RefreshKeyboardTexts();
+
+    // ---- firmware and software updates (KeyboardDlgUpdate.cpp) ----
+    // Job 21: closes the devices and starts the firmware update program;
+    // once it runs, asks the UI thread to end the program. A program that
+    // cannot be started leaves the devices reopened after 2 s.
+    void RunFirmwareTool();
+    // Timer 200 (nothing sets it): marks the update button when the upgrade
+    // address offers a newer version.
+    void CheckSoftwareVersion();
+    // Jobs 19 and 20: the package downloaded, unpacked and, signed, started;
+    // then the UI thread is asked to end the program.
+    void DownloadSoftwareSetup();
+    void DownloadFirmwareTool();
+
+    // ---- stored key actions (KeyboardDlgKeyActions.cpp) ----
+    // Message 1092: runs the "other" action stored under the id.
+    void RunStoredKeyAction(int actionId);
 
     // ---- key table and macro table of a keyboard (job 6) ----
     // The macro table, kKeyTablePauseMs, then the key table, each read from
@@ -71,12 +356,39 @@ public:
     // once; a macro assignment's press records the macro and queues job 11.
     void ExecuteRemapAction(const KeyMacroRow& row, bool pressed);
 
-    // ---- state (declaration order kept as the window's fields are listed) ----
-    std::list<int> m_jobs;           // queued job codes, first in first out
-    CritSection m_jobLock;           // guards m_jobs and m_playMacroId
+    // ---- state (in the order the window's fields are listed) ----
+    std::list<Job> m_jobs;           // queued jobs, first in first out
+    CritSection m_jobLock;           // guards m_jobs, m_playMacroId and m_deviceChangeEvent
     int m_deviceIndex;               // device manager index of the current device; -1 none
+    int m_deviceEntryIndex;          // m_devices index of the current device
+    bool m_deviceConnected;          // the current device is present
+    int m_deviceChangeEvent;         // last change not yet shown: 1 arrival, 2 removal, 0 none
+    int m_changedDeviceType;         // type of the device of the last arrival or removal
+    int m_deviceType;                // type of the current device; 0 before one is chosen
+    int m_layoutFunction;            // the layout's function flags
+    CString m_layoutFile;            // layout file name of the current device
+    bool m_rgbKeyboard;
+    std::vector<DeviceInfo> m_devices;  // config.xml's devices, in file order
+    CString m_websiteUrl;
+    CString m_storeUrl;
+    CString m_upgradeUrl;
+    CString m_softwareVersion;
+    CString m_firmwareUrl;           // the firmware of the current device, or of the
+    CString m_firmwareFile;          // device whose firmware update job 21 runs
+    CString m_firmwareVersion;       // decimal text
+    int m_pageId;                    // tab item id of the page shown; 0 home
     int m_profileId;                 // current profile
     int m_fnLayer;                   // Fn layer of the key assignments
+    int m_keyCode;                   // key selected on the keyboard key page
+    int m_mouseKeyCode;              // key value of the selected mouse button
+    int m_lightMode;
+    int m_lightFlags;                // flag word of the current light mode
+    int m_defaultLightMode;
+    int m_defaultBrightness;
+    int m_defaultSpeed;
+    bool m_showSleepTime;
+    std::vector<LightRow> m_layoutLightModes;  // the layout's light modes
+    bool m_keyColorEdit;             // per-key colour editing is on
     HidUsbFilter::KeyMonitor m_keyMonitor;
     bool m_remapActive;              // the pages reload the remap table instead of job 6; never set
     int m_playMacroId;               // macro that job 11 plays
@@ -86,4 +398,105 @@ public:
     // assignment that pressed them; the monitor thread's, and LoadRemapTable's
     // while the monitor is stopped.
     std::map<int, KeyMacroRow> m_pressedKeys;
+    std::set<int> m_heldKeys;        // keys down during a capture (repeat detection)
+    int m_captureMode;               // 1 macro recording, 10 the mouse key page's key entry
+    MImageList m_imageList;
+    int m_capturedKeyCode;           // HID usage of the key captured for a key edit
+    CString m_capturedKeyName;
+    int m_panelAlpha;                // transparency of the dark panel areas
+    int m_panelColor;                // fill colour of those areas
+    NOTIFYICONDATAW m_trayIcon;      // hIcon is non-null exactly while the icon is shown
+    std::vector<VendorReportListener*> m_listeners;  // nothing adds one
+    int m_screenWidth;
+    int m_screenHeight;
+    int m_selectedAreaButton;        // control id of the selected area colour button
+    std::vector<KeyMacroRow> m_layoutKeyFunctions;  // the layout's mouse buttons and their functions
+    CString m_dataFolder;            // the settings database's folder: the user's data folder
+    // ---- settings pages, updates, tray and close ----
+    HttpDownloader m_downloader;     // the update packages' downloads (jobs 19, 20)
+    ConfigPage m_keyboardConfig;
+    ConfigPage m_mouseConfig;
+    UpgradeButton* m_updateButton = nullptr;  // 134 of the keyboard page
+    UINT m_taskbarCreatedMessage = 0;  // the shell's "TaskbarCreated": the tray icon again
+
+private:
+    // The type's pages: a keyboard for types up to 600, a mouse above.
+    static bool IsMouseType(int type) { return type > kLastKeyboardType; }
+    // The device list's chosen type, 0 without the list.
+    int ChosenDeviceType();
+    // The first configured device of a type; -1 when none.
+    int FindDeviceEntry(int type) const;
+    // The firmware check of one device against one layout version; queues
+    // job 21 when the device's is older.
+    bool CheckFirmwareVersionOf(int deviceIndex, const CString& layoutVersion);
+    // Takes a layout over into the window's members and controls.
+    void ApplyLayout(const DeviceLayout& layout, int deviceType);
+    void ApplyKeyboardLayout(const DeviceLayout& layout);
+    // A lighting slider's maximum from a layout: the file's value when it is
+    // above 0; the page's own when the layout has no light element.
+    void SetSliderMaximum(UINT id, int maximum, bool named);
+    // The keyboard pictures that the function flags select and that exist.
+    std::vector<KeyboardCtrl*> SelectedKeyboardPictures();
+    // Reads layouts\<file>.xml of the program folder; a file name that is
+    // empty reads as a missing file.
+    static void ReadLayout(const CString& file, bool mouse, DeviceLayout& layout);
+    // The tab set of a device type.
+    MTabCtrl* TabsOfType(int type) const;
+    // Selects a tab set's home item and hides the set, the home page shown.
+    void HideTabSet(MTabCtrl* tabs);
+    // Hides a tab set with the page panels and clears the page heading.
+    void CloseDeviceView(MTabCtrl* tabs, bool mouse);
+    void OpenDeviceView(MTabCtrl* tabs, bool mouse);
+    void ShowPagePanels(BOOL show);
+    void SetPageHeading(int titleId, const wchar_t* icon);
+    // A tab set's selection: the home item hides the set and shows the home
+    // page, a page item its heading. Sets m_pageId; answers the item's id.
+    int ShowTabPage(MTabCtrl* tabs, int index, std::span<const PageHeading> headings);
+    // Adds the tray icon loaded by SetupWindowAndTray, once.
+    void AddPendingTrayIcon();
+    // Shows a skin file in a picture; null pictures are skipped.
+    void SetPictureFile(MPicture* picture, const wchar_t* file);
+    // The website and store buttons: only web addresses are opened.
+    void OpenWebAddress(const CString& url);
+    // Table A of the notifications, then table B for code 2.
+    bool DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam, LRESULT& result);
+    LRESULT DispatchClick(UINT ctrlId);
+    // Closes the wait dialog of the job at the head of the queue, if it has one.
+    void CloseWaitOfRunningJob();
+    // The texts of a list box of the window; none when it does not exist.
+    std::vector<CString> ListTexts(UINT listId);
+    // Stops and joins the worker, the key monitor and the listeners.
+    void StopWindowThreads();
+    // Stops the worker and waits for it, answering the messages it sends
+    // this thread meanwhile.
+    void StopWorker();
+    // Parts of the language refresh: the frame's tooltips, a tab set's
+    // items and the home page's status; the page title by a tab item id of
+    // the pages given (0 empties it); a settings page; a light mode list
+    // refilled from the current profile's rows.
+    void RefreshFrameTexts(MTabCtrl* tabs);
+    void RefreshPageTitle(int itemId, std::initializer_list<int> pageIds);
+    void RefreshConfigPageTexts(ConfigPage& page);
+    void RefillLightList(UINT listId, bool onlyPlainModes);
+
+    HDEVNOTIFY m_deviceNotification;
+    HICON m_pendingTrayIcon;         // loaded, not yet added to the tray
+    // The file each heading picture shows (SetPictureFile).
+    std::map<MPicture*, CString> m_pictureFiles;
+    // The slider maxima that the pages built, for a layout that names none.
+    std::vector<std::pair<UINT, int>> m_builtSliderMaxima;
 };
+
+// The skin folder: the program folder + "skins\" + the theme.
+CString GetSkinFolder();
+
+// A list item's default name ("Profile 2", "宏3") in the language given: an
+// item that begins with the other language's word (englishWord for 2052,
+// chineseWord for 1033; exact, case included) gets `word` in its place. Any
+// other item, and any other language, keeps its text.
+CString ReplaceDefaultName(const CString& itemText, int languageId, const CString& word, const wchar_t* englishWord,
+                           const wchar_t* chineseWord);
+
+// `base` followed by " n" for the first n from 1 on that is not in `taken`
+// (exact comparison).
+CString MakeUniqueName(const wchar_t* base, const std::vector<CString>& taken);

@@ -7,6 +7,8 @@
 # layout files from resources/gen/devices.py, the language files from
 # resources/language/*.ini and the light-frame database. Each part is built
 # again only when one of its sources changed.
+# Installs say nothing: the scripts and the tests lay the folder out often.
+set(CMAKE_INSTALL_MESSAGE NEVER)
 find_program(PELKOR_PYTHON NAMES python3)
 if(NOT PELKOR_PYTHON)
   message(FATAL_ERROR "python3 is missing: run tools/setup.sh (package python3)")
@@ -76,19 +78,22 @@ add_custom_command(OUTPUT ${_stamps}/language
 add_custom_target(pelkor_data ALL DEPENDS ${_stamps}/skin ${_stamps}/descriptions ${_stamps}/language ${_frames})
 
 # The window icon, resource 107 of the program's resource script, is the
-# skin's icon file.
+# skin's icon file; the manifest lies beside the script.
 add_dependencies(Pelkor pelkor_data)
+add_dependencies(Pelkor-sim pelkor_data)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor PROPERTIES
+  INCLUDE_DIRECTORIES "${_skin};${CMAKE_SOURCE_DIR}/app"
+  OBJECT_DEPENDS "${PELKOR_ICON};${CMAKE_SOURCE_DIR}/app/Pelkor.manifest")
 # The library's gallery test draws its controls with this skin.
 if(TARGET zemu_window_tests)
   add_dependencies(zemu_window_tests pelkor_data)
   target_compile_definitions(zemu_window_tests PRIVATE PELKOR_SKIN_DIR="${_skin}")
 endif()
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor
-  APPEND PROPERTY INCLUDE_DIRECTORIES ${_skin})
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor
-  APPEND PROPERTY OBJECT_DEPENDS ${PELKOR_ICON})
 
 install(TARGETS Pelkor Zemu RUNTIME DESTINATION . LIBRARY DESTINATION .)
+# The simulation build goes beside the program only when asked for
+# (`cmake --install <build> --component sim`): it does not ship.
+install(TARGETS Pelkor-sim RUNTIME DESTINATION . COMPONENT sim EXCLUDE_FROM_ALL)
 install(FILES ${PELKOR_RUNTIME_DLLS} DESTINATION .)
 install(FILES ${PELKOR_DATA_DIR}/config.xml DESTINATION .)
 install(DIRECTORY ${PELKOR_DATA_DIR}/skins ${PELKOR_DATA_DIR}/layouts ${PELKOR_DATA_DIR}/language
@@ -102,3 +107,13 @@ foreach(_font ${PELKOR_FONTS})
   endif()
   install(FILES ${_path} DESTINATION font)
 endforeach()
+
+# The tests' program folder: the layout as it ships, with the simulation build.
+if(PELKOR_TESTS)
+  add_custom_target(sim_program ALL
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${PELKOR_SIM_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${PELKOR_SIM_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${PELKOR_SIM_PROGRAM_DIR} --component sim
+    COMMENT "Laying out the simulation build's program folder")
+  add_dependencies(sim_program Pelkor Pelkor-sim Zemu pelkor_data)
+endif()

@@ -79,19 +79,6 @@ void DecodeMouse(const RAWMOUSE& mouse, RawInputKey& key)
     key.release = 0;
 }
 
-// The layout's name of the key, as the keyboard of the current thread labels it.
-CString LayoutKeyName(UINT vk)
-{
-    UINT scan = MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, GetKeyboardLayout(0));
-    // Page up and down, end, home, the arrows, insert and delete sit on the
-    // extended keys; without the bit their names are the numeric pad's.
-    if (vk >= VK_PRIOR && vk <= VK_DELETE && !(vk >= VK_SELECT && vk <= VK_SNAPSHOT))
-        scan |= 0x100;
-    wchar_t text[260] = {};
-    GetKeyNameTextW(static_cast<LONG>(scan << 16), text, static_cast<int>(std::size(text)));
-    return CString(text);
-}
-
 void DecodeKeyboard(const RAWKEYBOARD& keyboard, RawInputKey& key)
 {
     key.kind = kRawInputKindKeyboard;
@@ -119,6 +106,18 @@ void DecodeKeyboard(const RAWKEYBOARD& keyboard, RawInputKey& key)
 }
 
 }  // namespace
+
+CString LayoutKeyName(UINT vk)
+{
+    UINT scan = MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, GetKeyboardLayout(0));
+    // Page up and down, end, home, the arrows, insert and delete sit on the
+    // extended keys; without the bit their names are the numeric pad's.
+    if (vk >= VK_PRIOR && vk <= VK_DELETE && !(vk >= VK_SELECT && vk <= VK_SNAPSHOT))
+        scan |= 0x100;
+    wchar_t text[260] = {};
+    GetKeyNameTextW(static_cast<LONG>(scan << 16), text, static_cast<int>(std::size(text)));
+    return CString(text);
+}
 
 bool RegisterRawInput(HWND window)
 {

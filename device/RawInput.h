@@ -44,3 +44,7 @@ bool UnregisterRawInput();
 void DecodeRawInput(HRAWINPUT handle, RawInputKey& key);
 // The decoding itself, on raw-input data already read.
 void DecodeRawInputData(const RAWINPUT& input, RawInputKey& key);
+
+// The name of a virtual key as the keyboard layout of the calling thread
+// labels it (the cursor block's keys named as such, not as the numeric pad's).
+CString LayoutKeyName(UINT vk);

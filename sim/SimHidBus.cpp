@@ -42,6 +42,18 @@ SimHidDevice& SimHidBus::AddDevice(SimDeviceDescription description)
     return *m_devices.back();
 }
 
+void SimHidBus::SetTrafficListener(TrafficListener listener)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_trafficListener = std::move(listener);
+}
+
+void SimHidBus::NotifyTraffic(const SimHidDevice& device, const SimReport& report)
+{
+    if (m_trafficListener)
+        m_trafficListener(device, report);
+}
+
 void SimHidBus::SetLibraryMissing(bool missing)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -38,6 +38,7 @@
 #include "SimScope.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,10 @@ public:
     void SetLibraryMissing(bool missing);
     // Handles opened and not yet closed.
     int OpenHandleCount() const;
+    // Called with every report a device logs, under the bus's lock, in the
+    // order they are logged; null stops it. Reset keeps it.
+    using TrafficListener = std::function<void(const SimHidDevice& device, const SimReport& report)>;
+    void SetTrafficListener(TrafficListener listener);
 
     // The transport, called by the functions of HidAccess.h.
     bool LibraryPresent() const;
@@ -89,7 +94,10 @@ private:
     void Accept(OpenHandle& open, SimReportKind kind, const std::vector<unsigned char>& bytes,
                 unsigned long long now);
 
+    void NotifyTraffic(const SimHidDevice& device, const SimReport& report);
+
     mutable std::recursive_mutex m_lock;
+    TrafficListener m_trafficListener;
     std::vector<std::unique_ptr<SimHidDevice>> m_devices;
     std::map<HidHandle*, OpenHandle> m_open;
     int m_nextSerial = 1;

@@ -202,6 +202,7 @@ void SimHidDevice::SendInputReport(const std::vector<unsigned char>& payload, un
 
 void SimHidDevice::Log(SimReport report)
 {
+    SimHidBus::Instance().NotifyTraffic(*this, report);
     // Late input reports keep the log in time order.
     auto at = std::upper_bound(m_traffic.begin(), m_traffic.end(), report.time,
                                [](unsigned long long t, const SimReport& r) { return t < r.time; });

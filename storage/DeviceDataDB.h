@@ -11,8 +11,8 @@
 // do not lock: they run while no other thread uses the database. Callers that
 // run statements of their own on m_db take m_lock through CritSectionGuard.
 //
-// Closing has no operation: the owner that switches device type calls
-// m_db.Close() when m_opened is set and clears m_opened.
+// The owner that switches device type closes it (SQLiteFileDB::Close) and
+// opens it again while holding m_lock.
 
 #include <span>
 #include <vector>

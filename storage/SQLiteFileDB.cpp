@@ -22,6 +22,11 @@ SQLiteFileDB::SQLiteFileDB(std::span<const char* const> schema) : m_schema(schem
 
 SQLiteFileDB::~SQLiteFileDB()
 {
+    Close();
+}
+
+void SQLiteFileDB::Close()
+{
     if (m_opened) {
         m_db.Close();
         m_opened = false;

@@ -24,6 +24,9 @@ public:
     // once while a connection is open. When a statement fails the connection
     // is closed again.
     bool CreateSchema();
+    // Closes the connection when m_opened is set and clears the flag; like
+    // opening, only while no other thread uses the database.
+    void Close();
 
     SQLiteDB m_db;
     CritSection m_lock;

@@ -1,6 +1,11 @@
 #!/bin/bash
 # Builds the program, lays out its folder and starts it under wine, on the
 # user's display or, when there is none, on a virtual one.
+#   tools/run.sh          the program, Pelkor.exe
+#   tools/run.sh --sim    the simulation build, Pelkor-sim.exe, with a simulated
+#                         mouse plugged in; lines appended to sim-control.txt in
+#                         the program folder plug devices in and out (see
+#                         sim/SimProgram.cpp), sim-traffic.log shows their reports
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
@@ -12,9 +17,20 @@ if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$PELKOR_ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PELKOR_TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release -DPELKOR_TESTS=OFF -DPELKOR_DEPS="$PELKOR_DEPS"
 fi
+SIM=0
+if [ "${1:-}" = "--sim" ]; then
+    SIM=1
+    shift
+fi
 cmake --build "$BUILD" -j "$JOBS"
 rm -rf "$PROGRAM"
 cmake --install "$BUILD" --prefix "$PROGRAM" >/dev/null
+EXE=Pelkor.exe
+if [ "$SIM" = 1 ]; then
+    cmake --install "$BUILD" --prefix "$PROGRAM" --component sim >/dev/null
+    echo "attach 3A6E 6650 mouse" >"$PROGRAM/sim-control.txt"
+    EXE=Pelkor-sim.exe
+fi
 
 pelkor_use_wine "$BUILD"
 XVFB_PID=""
@@ -30,6 +46,6 @@ if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=":$(head -n1 "$BUILD/.display")"
     echo "run: no display; the program runs on the virtual display $DISPLAY"
 fi
-echo "run: starting $PROGRAM/Pelkor.exe"
+echo "run: starting $PROGRAM/$EXE"
 cd "$PROGRAM"
-wine Pelkor.exe "$@"
+wine "$EXE" "$@"

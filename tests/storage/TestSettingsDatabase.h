@@ -47,11 +47,7 @@ public:
     TestSettingsDatabase() { m_open = GetDeviceDataDB()->Open(m_folder.Path(), L"test"); }
     ~TestSettingsDatabase()
     {
-        DeviceDataDB* db = GetDeviceDataDB();
-        if (db->m_opened) {
-            db->m_db.Close();
-            db->m_opened = false;
-        }
+        GetDeviceDataDB()->Close();
     }
     TestSettingsDatabase(const TestSettingsDatabase&) = delete;
     TestSettingsDatabase& operator=(const TestSettingsDatabase&) = delete;

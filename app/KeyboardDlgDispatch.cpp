@@ -1,0 +1,284 @@
+// Routing of the two event streams of the main window: the controls'
+// notifications (OnMessage: control id, code, wParam, lParam) and the window
+// messages (OnWindowMessage), each to one member function; and the key
+// capture of the keyboard hook, which belongs to no page.
+
+#include "KeyboardDlg.h"
+
+#include <shellapi.h>
+
+#include "KeyCodes.h"
+#include "KeyboardHook.h"
+#include "MControlFont.h"
+#include "OwnMessage.h"
+#include "RawInput.h"
+
+namespace {
+
+// Notification codes.
+constexpr UINT kCodePressed = 1;
+constexpr UINT kCodeClicked = 2;
+
+// Control ids of the frame.
+constexpr UINT kKeyboardTabsId = 47;
+constexpr UINT kMouseTabsId = 500;
+constexpr UINT kDeviceListId = 54;
+constexpr UINT kCloseButtonId = 42;
+constexpr UINT kMinimizeButtonId = 43;
+constexpr UINT kWebsiteButtonId = 45;
+constexpr UINT kStoreButtonId = 46;
+// The macro page's fixed-delay edit, enabled by the fixed-delay choice only.
+constexpr UINT kFixedDelayEditId = 112;
+// The mouse lighting page's area colour buttons.
+constexpr UINT kFirstAreaButtonId = 586;
+constexpr UINT kLastAreaButtonId = 591;
+
+// Capture modes of the keyboard hook.
+constexpr int kCaptureMouseKeyEdit = 10;
+constexpr UINT kMouseKeyEditId = 521;
+
+// Keys whose names are the program's own rather than the layout's.
+struct FixedKeyName
+{
+    UINT vk;
+    const wchar_t* name;
+};
+
+constexpr FixedKeyName kFixedKeyNames[] = {
+    {VK_PAUSE, L"Pause"},      {VK_SNAPSHOT, L"Print Screen"}, {VK_LWIN, L"Windows"},
+    {VK_RWIN, L"RWindows"},    {VK_APPS, L"Application"},      {VK_SEPARATOR, L"Num Enter"},
+    {VK_NUMLOCK, L"Num Lock"}, {VK_LSHIFT, L"Shift"},          {VK_RSHIFT, L"RShift"},
+    {VK_LCONTROL, L"Ctrl"},    {VK_RCONTROL, L"RCtrl"},        {VK_LMENU, L"Alt"},
+    {VK_RMENU, L"RAlt"},
+};
+
+// Scan codes of the numeric pad's keys, which with Num Lock off arrive as
+// the cursor keys' virtual keys.
+struct PadKey
+{
+    DWORD scanCode;
+    UINT vk;
+};
+
+constexpr PadKey kPadKeys[] = {
+    {71, VK_NUMPAD7}, {72, VK_NUMPAD8}, {73, VK_NUMPAD9}, {75, VK_NUMPAD4}, {76, VK_NUMPAD5}, {77, VK_NUMPAD6},
+    {79, VK_NUMPAD1}, {80, VK_NUMPAD2}, {81, VK_NUMPAD3}, {82, VK_NUMPAD0}, {83, VK_DECIMAL},
+};
+
+constexpr DWORD kFlagsExtended = 1;
+constexpr DWORD kFlagsUp = 128;
+constexpr DWORD kPadEnterScanCode = 28;
+
+// The key a hook record names, with the pad's keys told apart by scan code.
+UINT CapturedKeyCode(const KBDLLHOOKSTRUCT& record, bool down)
+{
+    UINT vk = record.vkCode;
+    const DWORD plain = down ? 0 : kFlagsUp;
+    const DWORD extended = down ? kFlagsExtended : kFlagsUp | kFlagsExtended;
+    if (record.flags == plain) {
+        for (const PadKey& key : kPadKeys) {
+            if (key.scanCode == record.scanCode)
+                vk = key.vk;
+        }
+    } else if (record.flags == extended && record.scanCode == kPadEnterScanCode) {
+        vk = VK_SEPARATOR;
+    }
+    return vk;
+}
+
+CString CapturedKeyName(UINT vk)
+{
+    for (const FixedKeyName& fixed : kFixedKeyNames) {
+        if (fixed.vk == vk)
+            return fixed.name;
+    }
+    return LayoutKeyName(vk);
+}
+
+} // namespace
+
+LRESULT KeyboardDlg::OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (DispatchByCode(ctrlId, code, wParam, lParam, result))
+        return result;
+    return code == kCodeClicked ? DispatchClick(ctrlId) : 0;
+}
+
+bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LRESULT& result)
+{
+    switch (ctrlId) {
+    case kKeyboardTabsId:
+        result = code == kCodeClicked ? OnKeyboardTab(static_cast<int>(wParam)) : 0;
+        return true;
+    case kMouseTabsId:
+        result = code == kCodeClicked ? OnMouseTab(static_cast<int>(wParam)) : 0;
+        return true;
+    case kDeviceListId:
+        if (code != kCodePressed)
+            return false;
+        result = OnDeviceListSelect();
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
+{
+    switch (ctrlId) {
+    case kCloseButtonId:
+        return OnCloseButton();
+    case kMinimizeButtonId:
+        OnMinimize();
+        return 1;
+    // ---- the settings pages ----
+    case 130:
+    case 605:
+        return OnLanguageSelected();
+    case 131:
+    case 606:
+        return OnAutostartClicked();
+    case 132:
+        return OnResetKeys();
+    case 133:
+    case 608:
+        return OnFactoryReset();
+    case 134:
+        return OnCheckUpdateClicked();
+    case 135:
+        return OnFirmwareClicked();
+    case kWebsiteButtonId:
+        OpenWebAddress(m_websiteUrl);
+        return 1;
+    case kStoreButtonId:
+        OpenWebAddress(m_storeUrl);
+        return 1;
+    case 44:
+    case 81:
+    case 83:
+    case 85:
+    case 97:
+    case 118:
+        return 1;
+    case 106:
+    case 107:
+    case 108:
+        if (MControl* edit = GetControl(kFixedDelayEditId))
+            edit->SetEnabled(ctrlId == 108);
+        return 1;
+    default:
+        if (ctrlId >= kFirstAreaButtonId && ctrlId <= kLastAreaButtonId) {
+            m_selectedAreaButton = static_cast<int>(ctrlId);
+            return 1;
+        }
+        return 0;
+    }
+}
+
+void KeyboardDlg::OpenWebAddress(const CString& url)
+{
+    // The address comes from config.xml: only a web address is handed to the
+    // shell, never a program or a file.
+    if (!IsWebAddress(url))
+        return;
+    ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        const LRESULT result = MDialog::OnWindowMessage(msg, wParam, lParam);
+        AddPendingTrayIcon();
+        return result;
+    }
+    case kKeyboardHookMessage:
+        return OnKeyHookEvent(wParam, lParam);
+    case WM_DEVICECHANGE:
+        return OnDeviceBroadcast(wParam, lParam);
+    case kMsgStoredKeyAction:
+    case kMsgExitRequest:
+    case kMsgApplyKeyboardTexts:
+        // From another process these change nothing.
+        if (!IsOwnMessage(wParam))
+            return 0;
+        if (msg == kMsgExitRequest)
+            return OnExitRequest(lParam);
+        if (msg == kMsgStoredKeyAction) {
+            RunStoredKeyAction(static_cast<int>(lParam));
+            return 1;
+        }
+        RefreshKeyboardTexts();
+        return 0;
+    case kMsgTrayNotify:
+        return OnTrayNotify(lParam);
+    case WM_COMMAND:
+        // The tray menu's commands; the window's own handling follows.
+        OnTrayCommand(wParam);
+        break;
+    default:
+        if (m_taskbarCreatedMessage != 0 && msg == m_taskbarCreatedMessage) {
+            // A new shell has an empty tray: the icon goes in again.
+            if (m_trayIcon.hIcon)
+                Shell_NotifyIconW(NIM_ADD, &m_trayIcon);
+            return 0;
+        }
+        break;
+    }
+    return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+LRESULT KeyboardDlg::OnDeviceBroadcast(WPARAM event, LPARAM header)
+{
+    const auto* broadcast = reinterpret_cast<const DEV_BROADCAST_HDR*>(header);
+    if ((event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE) && broadcast &&
+        broadcast->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE)
+        OnDeviceChange(broadcast, event);
+    return 0;
+}
+
+LRESULT KeyboardDlg::OnKeyHookEvent(WPARAM hookMessage, LPARAM record)
+{
+    bool down = false;
+    switch (hookMessage) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        down = true;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        break;
+    default:
+        return 1;
+    }
+    // Only the hook's own delivery carries a record; anyone may send the
+    // message number.
+    const KBDLLHOOKSTRUCT* event = KeyboardHookDispatcher::GetDeliveredEvent(record);
+    if (!event)
+        return 0;
+    const UINT keyCode = CapturedKeyCode(*event, down);
+    if (keyCode == 0)
+        return 1;
+
+    RawInputKey key;
+    key.kind = kRawInputKindKeyboard;
+    key.release = down ? 0 : 1;
+    key.code = static_cast<int>(keyCode);
+    key.name = CapturedKeyName(keyCode);
+    if (down) {
+        if (!m_heldKeys.insert(key.code).second)
+            key.kind = 0;  // an auto-repeated down
+    } else {
+        m_heldKeys.erase(key.code);
+    }
+
+    if (m_captureMode == kCaptureMouseKeyEdit) {
+        m_capturedKeyCode = VirtualKeyToUsage(keyCode);
+        m_capturedKeyName = key.name;
+        if (auto* edit = dynamic_cast<MControlFont*>(GetControl(kMouseKeyEditId)))
+            edit->SetTitle(key.name);
+    }
+    // While the hook is installed every key is swallowed.
+    return 1;
+}

@@ -1,0 +1,395 @@
+// The main window with its window under the virtual display: the frame's
+// places, the tab sets and page switching, the job hand-over with the wait
+// dialog while the worker runs, the messages only the program may send, the
+// key capture of the keyboard hook, the single-instance activation and the
+// teardown.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "CArea.h"
+#include "CDeviceCtrl.h"
+#include "CImageButton.h"
+#include "KeyCodes.h"
+#include "KeyboardHook.h"
+#include "MPicture.h"
+#include "MTabCtrl.h"
+#include "MTabLayout.h"
+#include "MText.h"
+#include "OwnMessage.h"
+#include "Product.h"
+#include "WaitDlg.h"
+#include "WaitFor.h"
+#include "app/MainWindowTestSupport.h"
+
+namespace {
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000)
+{
+    return WaitFor([&] {
+        Pump();
+        return done();
+    }, timeoutMs);
+}
+
+// The main window made as the program makes it, but shown without its modal
+// loop so that the test pumps its messages.
+class MainWindowTest : public ::testing::Test, public MainWindowDevices
+{
+protected:
+    MainWindowTest() : MainWindowDevices(false) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dlg.Create(nullptr, GetProductName(), 0x96000000, 0,
+                               CRect(0, 0, KeyboardDlg::kWidth, KeyboardDlg::kHeight)));
+        // Start-up's refresh runs on the worker; the test starts from its end.
+        ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    }
+    void TearDown() override { dlg.DestroyWindow(); }
+
+    HWND Hwnd() { return dlg.GetSafeHwnd(); }
+};
+
+TEST_F(MainWindowTest, TheFramesControlsStandWhereTheLayoutPutsThem)
+{
+    EXPECT_EQ(dlg.m_closeButton->GetRect(), CRect(1140, 10, 1170, 40));
+    EXPECT_EQ(dlg.m_minimizeButton->GetRect(), CRect(1090, 10, 1120, 40));
+    EXPECT_EQ(dlg.m_websiteButton->GetRect(), CRect(1040, 10, 1070, 40));
+    EXPECT_EQ(dlg.m_deviceList->GetRect(), CRect(425, 318, 775, 538));
+    EXPECT_EQ(dlg.m_homeTitle->GetRect(), CRect(425, 280, 775, 318));
+    EXPECT_EQ(dlg.m_titleText->GetRect(), CRect(450, 10, 750, 40));
+    EXPECT_EQ(dlg.m_mouseTabs->GetRect(), CRect(1, 60, 61, 710));
+    EXPECT_EQ(dlg.m_keyboardTabs->GetRect(), dlg.m_mouseTabs->GetRect());
+    EXPECT_EQ(dlg.m_mousePagePicture->GetRect(), CRect(650, 60, 851, 440));
+    for (MControl* page : {static_cast<MControl*>(dlg.m_homeLayout), static_cast<MControl*>(dlg.m_keyLayout),
+                           static_cast<MControl*>(dlg.m_macroLayout), static_cast<MControl*>(dlg.m_dpiLayout),
+                           static_cast<MControl*>(dlg.m_mouseConfigLayout)})
+        EXPECT_EQ(page->GetRect(), CRect(60, 60, 1199, 719));
+
+    // The layout follows the size; halving rounds down.
+    dlg.UISize(CRect(0, 0, 1201, 800));
+    EXPECT_EQ(dlg.m_titleText->GetRect(), CRect(450, 10, 750, 40));
+    EXPECT_EQ(dlg.m_closeButton->GetRect(), CRect(1141, 10, 1171, 40));
+    EXPECT_EQ(dlg.m_homeInfo1->GetRect(), CRect(10, 760, 170, 795));
+    EXPECT_EQ(dlg.m_keyLightLayout->GetRect(), CRect(60, 60, 1200, 799));
+}
+
+TEST_F(MainWindowTest, ASizeBeforeTheFrameExistsPlacesNothing)
+{
+    KeyboardDlg bare;
+    bare.UISize(CRect(0, 0, 1200, 720));
+    EXPECT_EQ(bare.m_closeButton, nullptr);
+}
+
+TEST_F(MainWindowTest, AtStartTheHomePageShowsAndBothTabSetsAreHidden)
+{
+    EXPECT_TRUE(dlg.m_homeLayout->IsVisible());
+    EXPECT_FALSE(dlg.m_keyboardTabs->IsVisible());
+    EXPECT_FALSE(dlg.m_mouseTabs->IsVisible());
+    EXPECT_EQ(dlg.m_keyboardTabs->GetItemCount(), 5);
+    EXPECT_EQ(dlg.m_mouseTabs->GetItemCount(), 5);
+    EXPECT_EQ(dlg.m_pageId, 0);
+    // The start-up refresh found nothing chosen: the home page keeps its logo.
+    EXPECT_EQ(dlg.GetPictureFile(dlg.m_backgroundLogo), L"icon\\bg_logo1.png");
+    EXPECT_EQ(dlg.GetPictureFile(dlg.m_pageIcon), L"");
+    // No device: nothing chosen, nothing happens.
+    EXPECT_EQ(dlg.OnDeviceListSelect(), 0);
+}
+
+TEST_F(MainWindowTest, EachMouseTabShowsItsPageAndHomeHidesTheSet)
+{
+    struct Tab
+    {
+        int index;
+        int pageId;
+        MTabLayout* page;
+        bool picture;
+    };
+    const Tab tabs[] = {
+        {1, 6, dlg.m_mouseKeyLayout, true},
+        {2, 7, dlg.m_macroLayout, false},
+        {3, 8, dlg.m_dpiLayout, true},
+        {4, 10, dlg.m_mouseConfigLayout, true},
+    };
+    dlg.m_mouseTabs->SetVisible(TRUE);
+    for (const Tab& tab : tabs) {
+        dlg.m_mouseTabs->SetSelectItem(tab.index);
+        EXPECT_EQ(dlg.m_pageId, tab.pageId);
+        EXPECT_TRUE(tab.page->IsVisible()) << tab.pageId;
+        EXPECT_FALSE(dlg.m_homeLayout->IsVisible()) << tab.pageId;
+        EXPECT_EQ(dlg.m_mousePagePicture->IsVisible() != FALSE, tab.picture) << tab.pageId;
+    }
+    dlg.m_mouseTabs->SetSelectItem(0);
+    EXPECT_EQ(dlg.m_pageId, 0);
+    EXPECT_FALSE(dlg.m_mouseTabs->IsVisible());
+    EXPECT_TRUE(dlg.m_homeLayout->IsVisible());
+    EXPECT_FALSE(dlg.m_pagePanel1->IsVisible());
+    // A code other than 2 from the tab set changes no page.
+    EXPECT_EQ(dlg.OnMessage(500, 5, 1, 0), 0);
+    EXPECT_EQ(dlg.m_pageId, 0);
+}
+
+TEST_F(MainWindowTest, EachKeyboardTabShowsItsPage)
+{
+    const std::pair<int, MTabLayout*> tabs[] = {
+        {1, dlg.m_keyLayout}, {2, dlg.m_macroLayout}, {3, dlg.m_keyLightLayout}, {5, dlg.m_keyboardConfigLayout}};
+    dlg.m_keyboardTabs->SetVisible(TRUE);
+    for (int index = 1; index <= 4; ++index) {
+        dlg.m_keyboardTabs->SetSelectItem(index);
+        EXPECT_EQ(dlg.m_pageId, tabs[index - 1].first);
+        EXPECT_TRUE(tabs[index - 1].second->IsVisible());
+    }
+    dlg.m_keyboardTabs->SetSelectItem(0);
+    EXPECT_TRUE(dlg.m_homeLayout->IsVisible());
+    EXPECT_FALSE(dlg.m_keyboardTabs->IsVisible());
+}
+
+TEST_F(MainWindowTest, AttachingAMouseShowsTheMouseTabSetAndRemovingItTheHomePage)
+{
+    Configure(L"Mouse", 650, 0x3A6E, 0x6650, L"");
+    Configure(L"Keyboard", 150, 0x3A5C, 0x1150, L"");
+    SimHidDevice& mouse = Plug(0x3A6E, 0x6650);
+    dlg.QueueJob(kJobRefreshOnArrival);
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    EXPECT_EQ(dlg.m_deviceType, 650);
+    EXPECT_TRUE(dlg.m_mouseTabs->IsVisible());
+    EXPECT_EQ(dlg.m_mouseTabs->GetSelectItem(), 1);
+    EXPECT_EQ(dlg.m_pageId, 6);
+    EXPECT_TRUE(dlg.m_pagePanel1->IsVisible());
+
+    // The keyboard comes and the mouse goes: one tab set, the keyboard's.
+    Plug(0x3A5C, 0x1150, SimDeviceKind::Keyboard);
+    mouse.Remove();
+    {
+        CritSectionGuard guard(&dlg.m_jobLock);
+        dlg.m_deviceChangeEvent = 2;
+    }
+    dlg.QueueJob(kJobRefreshOnRemoval);
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    EXPECT_EQ(dlg.m_deviceType, 150);
+    EXPECT_TRUE(dlg.m_keyboardTabs->IsVisible());
+    EXPECT_FALSE(dlg.m_mouseTabs->IsVisible());
+    EXPECT_FALSE(dlg.m_mouseKeyLayout->IsVisible());
+    EXPECT_TRUE(dlg.m_keyLayout->IsVisible());
+
+    // Nothing left: the home page, no tab set.
+    SimHidBus::Instance().Reset();
+    dlg.QueueJob(kJobRefreshOnRemoval);
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    EXPECT_FALSE(dlg.m_keyboardTabs->IsVisible());
+    EXPECT_FALSE(dlg.m_mouseTabs->IsVisible());
+    EXPECT_TRUE(dlg.m_homeLayout->IsVisible());
+    EXPECT_FALSE(dlg.m_keyLayout->IsVisible());
+}
+
+// What each report met: the window's input state and a shown wait dialog.
+struct ReportMoment
+{
+    bool windowEnabled;
+    bool waitShown;
+};
+
+class MomentRecorder
+{
+public:
+    explicit MomentRecorder(HWND window)
+    {
+        SimHidBus::Instance().SetTrafficListener([this, window](const SimHidDevice&, const SimReport&) {
+            HWND wait = FindWindowW(L"MWindow", L"WaitDlg");
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_moments.push_back({IsWindowEnabled(window) != FALSE, wait && IsWindowVisible(wait)});
+        });
+    }
+    ~MomentRecorder() { SimHidBus::Instance().SetTrafficListener(nullptr); }
+    std::vector<ReportMoment> Moments()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_moments;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<ReportMoment> m_moments;
+};
+
+TEST_F(MainWindowTest, AJobRunsUnderItsWaitDialogWithTheWindowDisabled)
+{
+    Configure(L"Keyboard", 150, 0x3A5C, 0x1150, L"");
+    SimHidDevice& keyboard = Plug(0x3A5C, 0x1150, SimDeviceKind::Keyboard);
+    dlg.QueueJob(kJobRefreshOnArrival);
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    ASSERT_TRUE(dlg.m_deviceConnected);
+    keyboard.ClearTraffic();
+
+    MomentRecorder recorder(Hwnd());
+    EXPECT_EQ(dlg.QueueJobWithWait(kJobSendKeyTable), 1u);
+    const std::vector<ReportMoment> moments = recorder.Moments();
+    ASSERT_FALSE(moments.empty());
+    for (const ReportMoment& moment : moments) {
+        EXPECT_FALSE(moment.windowEnabled);
+        EXPECT_TRUE(moment.waitShown);
+    }
+    // The job leaves the list after the pause that follows its wait.
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty() && IsWindowEnabled(Hwnd()); }));
+    EXPECT_EQ(FindWindowW(L"MWindow", L"WaitDlg"), nullptr);
+}
+
+TEST_F(MainWindowTest, TheRefreshJobsRunWithTheWindowDisabled)
+{
+    Configure(L"Keyboard", 150, 0x3A5C, 0x1150, L"");
+    Plug(0x3A5C, 0x1150, SimDeviceKind::Keyboard);
+    MomentRecorder recorder(Hwnd());
+    dlg.QueueJob(kJobRefreshOnArrival);
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    // The switch asks the keyboard for its firmware version.
+    const std::vector<ReportMoment> moments = recorder.Moments();
+    ASSERT_FALSE(moments.empty());
+    for (const ReportMoment& moment : moments)
+        EXPECT_FALSE(moment.windowEnabled);
+}
+
+TEST_F(MainWindowTest, AWaitWithoutADeviceStillCloses)
+{
+    ASSERT_FALSE(dlg.m_deviceConnected);
+    EXPECT_EQ(dlg.QueueJobWithWait(kJobSendKeyTable), 1u);
+    EXPECT_TRUE(Jobs().empty());
+}
+
+TEST_F(MainWindowTest, AWaitClosedBeforeItsWindowExistsEndsAtOnce)
+{
+    WaitDlg wait;
+    wait.RequestClose();
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(wait.DoModal(Hwnd()), 1u);
+    EXPECT_LT(GetTickCount64() - start, 5000u);
+}
+
+TEST_F(MainWindowTest, TheWaitDialogIsCentredOverTheWindow)
+{
+    EXPECT_EQ(WaitDlg::CenteredOver(CRect(100, 100, 1300, 820)), CRect(649, 409, 751, 511));
+    CRect main;
+    GetWindowRect(Hwnd(), &main);
+    WaitDlg wait;
+    CRect shown;
+    LONG exStyle = 0;
+    // The worker's part: close it once it is shown.
+    std::thread closer([&] {
+        // The window is shown when it is made; its initialisation then
+        // raises it above the others.
+        HWND window = nullptr;
+        WaitFor([&] {
+            window = FindWindowW(L"MWindow", L"WaitDlg");
+            return window && IsWindowVisible(window) && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        });
+        GetWindowRect(window, &shown);
+        exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+        wait.RequestClose();
+    });
+    EXPECT_EQ(wait.DoModal(Hwnd()), 1u);
+    closer.join();
+    EXPECT_EQ(shown, WaitDlg::CenteredOver(main));
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST) << std::hex << exStyle;
+    EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW) << std::hex << exStyle;
+}
+
+TEST_F(MainWindowTest, MessagesOnlyTheProgramSendsAreIgnoredFromAnyoneElse)
+{
+    for (UINT message : {kMsgStoredKeyAction, kMsgExitRequest, kMsgApplyKeyboardTexts}) {
+        EXPECT_EQ(SendMessageW(Hwnd(), message, 0, 610), 0);
+        EXPECT_EQ(SendMessageW(Hwnd(), message, GetOwnMessageToken() + 1, 610), 0);
+    }
+    // The program's own request: only 610 ends it.
+    EXPECT_EQ(SendMessageW(Hwnd(), kMsgExitRequest, GetOwnMessageToken(), 611), 0);
+    EXPECT_TRUE(IsWindow(Hwnd()));
+}
+
+TEST_F(MainWindowTest, TheOwnExitRequestEndsTheProgram)
+{
+    EXPECT_EXIT(dlg.OnWindowMessage(kMsgExitRequest, GetOwnMessageToken(), 610), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MainWindowTest, TheKeyHookCapturesTheKeyForTheMouseKeyEdit)
+{
+    dlg.m_captureMode = 10;
+    KeyboardHookDispatcher hook;
+    hook.Subscribe(Hwnd());
+    auto send = [&](WPARAM message, DWORD vk, DWORD scan, DWORD flags) {
+        KBDLLHOOKSTRUCT record = {};
+        record.vkCode = vk;
+        record.scanCode = scan;
+        record.flags = flags;
+        return hook.Dispatch(message, reinterpret_cast<LPARAM>(&record));
+    };
+    // Keypad 7 with Num Lock off comes as Home, told apart by its flags.
+    EXPECT_EQ(send(WM_KEYDOWN, VK_HOME, 71, 0), 1);
+    EXPECT_EQ(dlg.m_capturedKeyCode, VirtualKeyToUsage(VK_NUMPAD7));
+    EXPECT_TRUE(dlg.m_heldKeys.count(VK_NUMPAD7));
+    EXPECT_EQ(send(WM_KEYUP, VK_HOME, 71, LLKHF_UP), 1);
+    EXPECT_FALSE(dlg.m_heldKeys.count(VK_NUMPAD7));
+    // The cursor block's Home keeps its own code.
+    send(WM_KEYDOWN, VK_HOME, 71, LLKHF_EXTENDED);
+    EXPECT_EQ(dlg.m_capturedKeyCode, VirtualKeyToUsage(VK_HOME));
+    // The keypad's Enter.
+    send(WM_KEYDOWN, VK_RETURN, 28, LLKHF_EXTENDED);
+    EXPECT_EQ(dlg.m_capturedKeyName, L"Num Enter");
+    send(WM_KEYDOWN, VK_LSHIFT, 42, 0);
+    EXPECT_EQ(dlg.m_capturedKeyName, L"Shift");
+    // Anything else from the hook is swallowed too; a message the hook did
+    // not deliver changes nothing.
+    EXPECT_EQ(send(WM_CHAR, 'A', 30, 0), 1);
+    dlg.m_capturedKeyCode = 0;
+    KBDLLHOOKSTRUCT forged = {};
+    forged.vkCode = 'A';
+    EXPECT_EQ(SendMessageW(Hwnd(), kKeyboardHookMessage, WM_KEYDOWN, reinterpret_cast<LPARAM>(&forged)), 0);
+    EXPECT_EQ(dlg.m_capturedKeyCode, 0);
+    hook.Unhook();
+}
+
+TEST_F(MainWindowTest, ASecondStartBringsTheRunningInstanceToTheFront)
+{
+    const std::wstring name = L"PelkorInstanceTest_" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(ClaimSingleInstance(name.c_str()));
+    ShowWindow(Hwnd(), SW_HIDE);
+    SetPropW(Hwnd(), name.c_str(), reinterpret_cast<HANDLE>(1));
+    EXPECT_EQ(FindWindowWithProperty(name.c_str()), Hwnd());
+    EXPECT_FALSE(ClaimSingleInstance(name.c_str()));
+    EXPECT_TRUE(IsWindowVisible(Hwnd()));
+    RemovePropW(Hwnd(), name.c_str());
+}
+
+TEST_F(MainWindowTest, TheTeardownStopsEveryThreadOfTheWindowAndTheWindow)
+{
+    ASSERT_TRUE(dlg.IsThreadRunning());
+    // The skin's icon is not beside the test: a shown icon of the system's.
+    if (!dlg.m_trayIcon.hIcon) {
+        dlg.m_trayIcon.hIcon = CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+        Shell_NotifyIconW(NIM_ADD, &dlg.m_trayIcon);
+    }
+    dlg.DestroyWindow();
+    EXPECT_FALSE(dlg.IsThreadRunning());
+    EXPECT_FALSE(dlg.m_keyMonitor.IsRunning());
+    EXPECT_EQ(dlg.m_trayIcon.hIcon, nullptr);
+    EXPECT_FALSE(IsWindow(Hwnd()));
+    EXPECT_TRUE(dlg.m_devices.empty());
+    // Queued work stays undone.
+    dlg.QueueJob(kJobRefreshOnArrival);
+    Sleep(100);
+    EXPECT_EQ(Jobs().size(), 1u);
+    // Twice is harmless.
+    dlg.DestroyWindow();
+}
+
+} // namespace
