@@ -35,6 +35,7 @@
 
 #include "CThreadBasic.h"
 #include "CritSection.h"
+#include "FrameSequenceGate.h"
 #include "DatabaseRows.h"
 #include "DeviceLayoutFile.h"
 #include "DeviceListFile.h"
@@ -43,6 +44,7 @@
 #include "MDialog.h"
 #include "MImageList.h"
 #include "RemapTable.h"
+#include "Visualizer.h"
 
 class KeyboardCtrl;
 class VendorReportListener;
@@ -55,7 +57,10 @@ enum : int {
     kJobSelectDevice = 4,      // OnDeviceTypeChanged
     kJobReloadPages = 5,       // reload the pages of a newly chosen device
     kJobSendKeyTable = 6,      // SendKeyTable
+    kJobSendLightMode = 7,     // SendLightMode (keyboards)
+    kJobSendKeyLightTable = 8, // SendKeyLightTable (keyboards; nothing queues it)
     kJobPlayMacro = 11,        // PlayMacroOnVirtualDevice(m_playMacroId)
+    kJobSendMouseLightMode = 15,  // SendMouseLightMode
     kJobRunFirmwareTool = 21,  // start the firmware update program
 };
 
@@ -207,6 +212,71 @@ public:
     void SendKeyTable();
     void SendMacros();
 
+    // ---- keyboard lighting (KeyboardDlgKeyLight.cpp) ----
+    // The page has no controls of its own in this program: the handlers find
+    // theirs by id (68 list, 69 picture, 72 and 74 sliders, 76 and 77 radios,
+    // 78 layer combo, 79 edit button) and do without those that do not exist.
+    // Fills the mode list from the profile's light rows (made from the layout
+    // first when it has none) and shows the active mode.
+    void LoadLightModes();
+    // Inserts the layout's modes for a profile without light rows, the
+    // layout's default mode active.
+    void EnsureLightModes();
+    // Shows the listed mode's settings and makes it the profile's active mode.
+    void ApplyLightMode();
+    LRESULT OnLightModeSelected(int code);
+    LRESULT OnKeyColorNotify(int code, int wParam, int keyValue);
+    LRESULT OnLightBrightnessChanged();
+    LRESULT OnLightSpeedChanged();
+    LRESULT OnLightDirectionChanged();
+    LRESULT OnColorLayerChanged();
+    LRESULT OnToggleKeyColorEdit();
+    void EndKeyColorEdit();
+    // Jobs 7 and 8.
+    void SendLightMode();
+    void SendKeyLightTable();
+
+    // ---- mouse lighting page (KeyboardDlgMouseLight.cpp) ----
+    void BuildMouseLightPage();
+    void SizeMouseLightPage(CRect client);
+    // Jobs 5, 10, 12: the list from the profile's light rows, the active mode shown.
+    void LoadMouseLightPage();
+    // Shows the mode selected in list 555 with only the controls it has.
+    void ShowMouseLightMode();
+    LRESULT OnMouseLightModeSelected(int code);
+    LRESULT OnMouseLightBrightnessChanged();
+    LRESULT OnMouseLightSpeedChanged();
+    LRESULT OnMouseLightDirectionChanged();
+    LRESULT OnLightColorButtonClicked(UINT id);
+    LRESULT OnPaletteColorPicked();
+    LRESULT OnAreaPaletteColorPicked();
+    LRESULT OnPaletteRedEdited(int code);
+    LRESULT OnPaletteGreenEdited(int code);
+    LRESULT OnPaletteBlueEdited(int code);
+    LRESULT OnAreaPaletteRedEdited(int code);
+    LRESULT OnAreaPaletteGreenEdited(int code);
+    LRESULT OnAreaPaletteBlueEdited(int code);
+    void ApplyPaletteEdits();
+    void ApplyAreaPaletteEdits();
+    // Job 15: SetLightMode up to type 699, SetLightModeEx from 700.
+    void SendMouseLightMode();
+
+    // ---- music and screen-colour streaming (KeyboardDlgLightStream.cpp) ----
+    // The worker's idle tick: one stream frame while the mouse lighting page
+    // shows a streaming mode of a type 601 to 699 device.
+    void StreamLightFrame();
+    void SendScreenColorFrame();
+    void SendMusicLightFrame();
+    void InitMusicSamplePoints();
+    // Job 5 for mice: the current profile's music row (made when missing)
+    // handed to the Visualizer.
+    void LoadMusicLayer();
+    void ApplyMusicLayer(int profile);
+    LRESULT OnMusicEffectChanged();
+    LRESULT OnMusicLevelChanged();
+    // Job 1 or 2: the Visualizer initialised and its render thread started, once.
+    void StartVisualizer();
+
     // Ends the macro playback that job 11 runs now, before its next step,
     // with every input released; a job 11 that starts later plays.
     void StopMacroPlayback();
@@ -283,6 +353,17 @@ public:
     int m_screenHeight;
     int m_selectedAreaButton;        // control id of the selected area colour button
     std::vector<KeyMacroRow> m_layoutKeyFunctions;  // the layout's mouse buttons and their functions
+    // ---- lighting ----
+    Visualizer m_visualizer;         // started by job 2, stopped with the window's threads
+    bool m_visualizerStarted;
+    // Keeps the UI thread's per-key frames out of the worker's sequences.
+    FrameSequenceGate m_frameGate;
+    DWORD m_lastScreenFrame;         // tick count of the last screen-colour frame
+    // The music sample grid: rows and columns of the Visualizer's image, and
+    // the zone group of each point (kUnmappedPoint: none).
+    std::vector<int> m_musicRows;
+    std::vector<int> m_musicColumns;
+    std::vector<int> m_musicPointGroups;  // row-major over the grid
     CString m_dataFolder;            // the settings database's folder: the user's data folder
 
 private:
@@ -331,6 +412,17 @@ private:
     void CloseWaitOfRunningJob();
     // The texts of a list box of the window; none when it does not exist.
     std::vector<CString> ListTexts(UINT listId);
+    // Lighting helpers.
+    bool ReadCurrentLightRow(LightRow& row);
+    // Queues a job with a wait dialog when none is queued.
+    void QueueJobWithWaitIfIdle(int code);
+    // Sends frames from the UI thread as one sequence (m_frameGate).
+    void SendUiFrames(std::vector<DeviceFrame> frames);
+    // The colour of three edits; each edit's number limited to 0..255.
+    DWORD ReadRgbEdits(MEdit* const* edits);
+    void ShowRgbEdits(MEdit* const* edits, DWORD colour);
+    LRESULT OnRgbEdited(MEdit* edit, int code, bool area);
+
     // Stops and joins the worker, the key monitor and the listeners.
     void StopWindowThreads();
     // Stops the worker and waits for it, answering the messages it sends

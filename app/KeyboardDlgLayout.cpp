@@ -62,4 +62,6 @@ void KeyboardDlg::UISize(CRect client)
                            static_cast<MControl*>(m_mouseConfigLayout)})
         Place(page, pageArea);
     Place(m_mousePagePicture, CRect(650, 60, 851, 440));
+
+    SizeMouseLightPage(client);
 }

@@ -720,14 +720,10 @@ int DeviceDataDB::InsertMusicLayer(int profile, const wchar_t* name)
     return StepInsert(st);
 }
 
-bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
+namespace {
+
+void ReadMusicLayerRow(SQLiteStatement& st, MusicLayerRow& row)
 {
-    CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st, "SELECT * FROM t_musiclayer_data WHERE layer_id = ?", -1);
-    st.BindInt(1, layer_id);
-    if (st.Step() != SQLITE_ROW)
-        return false;
     row.layer_id = st.ColumnInt(0);
     row.profile = st.ColumnInt(1);
     row.name = ColumnString(st, 2);
@@ -736,7 +732,49 @@ bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
     row.fore_amplitude = st.ColumnInt(5);
     row.backmode = st.ColumnInt(6);
     row.backb_right = st.ColumnInt(7);
+}
+
+} // namespace
+
+bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    SQLiteStatement st;
+    m_db.Prepare(&st, "SELECT * FROM t_musiclayer_data WHERE layer_id = ?", -1);
+    st.BindInt(1, layer_id);
+    if (st.Step() != SQLITE_ROW)
+        return false;
+    ReadMusicLayerRow(st, row);
     return true;
+}
+
+bool DeviceDataDB::GetMusicLayerOfProfile(int profile, MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    SQLiteStatement st;
+    m_db.Prepare(&st, "SELECT * FROM t_musiclayer_data WHERE profile = ? ORDER BY layer_id LIMIT 1", -1);
+    st.BindInt(1, profile);
+    if (st.Step() != SQLITE_ROW)
+        return false;
+    ReadMusicLayerRow(st, row);
+    return true;
+}
+
+bool DeviceDataDB::UpdateMusicLayerOfProfile(int profile, const MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    SQLiteStatement st;
+    m_db.Prepare(&st,
+                 "UPDATE t_musiclayer_data SET deviceindex = ?, foremode = ?, fore_amplitude = ?, backmode = ?,"
+                 " backb_right = ? WHERE layer_id = (SELECT min(layer_id) FROM t_musiclayer_data WHERE profile = ?)",
+                 -1);
+    st.BindInt(1, row.deviceindex);
+    st.BindInt(2, row.foremode);
+    st.BindInt(3, row.fore_amplitude);
+    st.BindInt(4, row.backmode);
+    st.BindInt(5, row.backb_right);
+    st.BindInt(6, profile);
+    return IsOk(st.Step());
 }
 
 bool DeviceDataDB::UpdateMusicLayer(int /*unused*/, const MusicLayerRow& row)
