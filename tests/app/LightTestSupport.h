@@ -41,6 +41,9 @@ inline Bytes Report(Bytes lead, size_t length)
 class LightTest : public ::testing::Test, public MainWindowDevices
 {
 protected:
+    // Without `makeList` the device list is the one the window's frame makes.
+    explicit LightTest(bool makeList = true) : MainWindowDevices(makeList) {}
+
     // The device of `type` plugged in, configured and current; the layout's
     // light modes given to the window; the mouse page built.
     SimHidDevice& UseDevice(int type)
