@@ -49,12 +49,17 @@ protected:
     SimHidDevice& UseDevice(int type)
     {
         const bool mouse = type > KeyboardDlg::kLastKeyboardType;
-        const unsigned short vid = mouse ? 0x3A6E : 0x3A5C;
-        const auto pid = static_cast<unsigned short>(0x1000 + type);
-        Configure(mouse ? L"Mouse" : L"Keyboard", type, vid, pid, L"");
+        // A device of that type that config.xml names already, or one of ours.
+        int entry = 0;
+        while (entry < static_cast<int>(dlg.m_devices.size()) && dlg.m_devices[entry].type != type)
+            ++entry;
+        if (entry == static_cast<int>(dlg.m_devices.size()))
+            Configure(mouse ? L"Mouse" : L"Keyboard", type, mouse ? 0x3A6E : 0x3A5C, 0x1000 + type, L"");
+        const auto vid = static_cast<unsigned short>(dlg.m_devices[entry].vid);
+        const auto pid = static_cast<unsigned short>(dlg.m_devices[entry].pid);
         SimHidDevice& device = Plug(vid, pid, mouse ? SimDeviceKind::Mouse : SimDeviceKind::Keyboard);
         dlg.m_deviceType = type;
-        dlg.m_deviceEntryIndex = 0;
+        dlg.m_deviceEntryIndex = entry;
         dlg.RefreshDeviceStates();
         EXPECT_TRUE(dlg.m_deviceConnected);
         for (const LayoutMode& m : mouse ? kMouseModes : kKeyboardModes)

@@ -14,7 +14,13 @@
 
 #include "CColorButton.h"
 #include "DListBox.h"
+#include "LanguageText.h"
 #include "MComboBox.h"
+#include "MEdit.h"
+#include "CirclePalette.h"
+#include "MPicture.h"
+#include "MText.h"
+#include "CArea.h"
 #include "MSlider.h"
 #include "MTabLayout.h"
 #include "MouseLight.h"
@@ -91,6 +97,8 @@ protected:
 
     void SetUp() override
     {
+        // The English texts, as the program shows them (the registry untouched).
+        g_languageId = 1033;
         ASSERT_TRUE(dlg.Create(nullptr, GetProductName(), 0x96000000, 0,
                                CRect(0, 0, KeyboardDlg::kWidth, KeyboardDlg::kHeight)));
         ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
@@ -102,10 +110,21 @@ protected:
     SimHidDevice& ShowMouseLightPage(int type)
     {
         SimHidDevice& mouse = UseDevice(type);
+        // In the program's folder (PELKOR_SHOT_DIR runs) the device's own
+        // layout and picture; its light modes are those of the test's.
+        const CString layout = dlg.m_devices[dlg.m_deviceEntryIndex].layout_file;
+        if (!layout.IsEmpty()) {
+            dlg.m_layoutFile = layout;
+            dlg.LoadMouseLayout(type);
+        }
         dlg.LoadMouseLightPage();
         dlg.LoadMusicLayer();
         dlg.m_homeLayout->SetVisible(FALSE);
         dlg.m_mouseLightLayout->SetVisible(TRUE);
+        dlg.m_pagePanel1->SetVisible(TRUE);
+        dlg.m_pagePanel2->SetVisible(TRUE);
+        dlg.m_pageTitle->SetTitle(GetLanguageText(53, kDialogSection));
+        dlg.m_mousePagePicture->SetVisible(TRUE);
         dlg.m_pageId = 9;
         return mouse;
     }
@@ -156,6 +175,13 @@ TEST_F(LightPageWindowTest, TheMouseLightPageShowsTheControlsOfItsMode)
     ASSERT_TRUE(PumpUntil([&] { return !dlg.m_areaButtons[0]->IsVisible() && dlg.m_musicEffect->IsVisible(); }));
     PumpUntil([] { return false; }, 300);
     KeepShot("mouse-light-page-music");
+
+    // Mode 2: the colour wheel with the colour's red, green and blue.
+    Choose(2);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.m_modePalette->IsVisible() && !dlg.m_musicEffect->IsVisible(); }));
+    EXPECT_EQ(dlg.m_modeRgbEdits[0]->GetTitle(), L"255");
+    PumpUntil([] { return false; }, 300);
+    KeepShot("mouse-light-page-colour");
 }
 
 TEST_F(LightPageWindowTest, ASettingChangedOnThePageIsSentUnderItsWaitDialog)
