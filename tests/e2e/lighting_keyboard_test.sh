@@ -23,10 +23,13 @@ query() { sqlite3 -readonly "$db" "$1"; }
 ok "the keyboard's profile has the layout's ten light modes, mode 3 active"
 
 has_log ' 07 FF FF ' && fail "a light mode went out before the lighting page was opened"
+page_title=(60 10 180 30)
+before="$(region_sum "$(shot keyboard-key-page)" "${page_title[@]}")"
 click $(tab 3)
 frame='3A5C:1150 feature 61 07 FF FF 02 04 02 00 00 00'
 wait_log "$frame"
 grep -- "$frame" "$E2E_DIR/traffic.log" | grep -q 'window=off wait=1' ||
     fail "the light mode did not go out under its wait dialog with the window disabled"
-shot keyboard-light-page >/dev/null
+wait_region_change keyboard-light-page "$before" "${page_title[@]}" >/dev/null ||
+    fail "the lighting page's title did not show"
 ok "opening the lighting tab sends the active mode under its wait dialog"
