@@ -27,6 +27,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -62,6 +63,19 @@ enum : int {
     kJobPlayMacro = 11,        // PlayMacroOnVirtualDevice(m_playMacroId)
     kJobSendMouseLightMode = 15,  // SendMouseLightMode
     kJobRunFirmwareTool = 21,  // start the firmware update program
+};
+
+// Feature bits of a light mode (config_func, the layout's "attribute").
+enum : int {
+    kLightHasBrightness = 0x001,
+    kLightHasSpeed = 0x002,
+    kLightHasDirection = 0x004,
+    kLightHasColour = 0x020,       // mouse: one colour
+    kLightHasColourIndex = 0x040,  // mouse: the colour presets
+    kLightHasAreas = 0x080,        // mouse: six area colours
+    kLightPerKey = 0x100,          // keyboard: per-key colour layers
+    kLightMusic = 0x200,
+    kLightScreenColour = 0x400,
 };
 
 // Window messages of the program.
@@ -414,6 +428,17 @@ private:
     std::vector<CString> ListTexts(UINT listId);
     // Lighting helpers.
     bool ReadCurrentLightRow(LightRow& row);
+    // One setting of the current light row: read, changed, stored, and the
+    // job queued with a wait dialog when no job is queued; nothing without
+    // the row.
+    void ChangeLightRow(const std::function<void(LightRow&)>& change, int job);
+    // Fills a mode list from the profile's light rows that `listed` keeps
+    // (made from the layout first when there are none) and selects the
+    // profile's active mode, which becomes m_lightMode.
+    void ListLightModes(DListBox* list, const std::function<bool(const LightRow&)>& listed);
+    // Changes a setting of the Visualizer while its render thread is idle,
+    // then stores the music row of the current profile as `store` changes it.
+    void ChangeMusicSetting(const std::function<void()>& apply, const std::function<void(MusicLayerRow&)>& store);
     // Queues a job with a wait dialog when none is queued.
     void QueueJobWithWaitIfIdle(int code);
     // Sends frames from the UI thread as one sequence (m_frameGate).

@@ -32,12 +32,6 @@ constexpr UINT kEditButtonId = 79;
 // music controls are the effect combo, its slider and the second combo.
 constexpr UINT kMusicControlIds[] = {81, 83, 85};
 
-// Flag word bits of a keyboard mode.
-constexpr int kHasBrightness = 0x001;
-constexpr int kHasSpeed = 0x002;
-constexpr int kHasDirection = 0x004;
-constexpr int kPerKey = 0x100;
-constexpr int kMusic = 0x200;
 // Modes of types from kWideKeyboardType on with a flag word above this
 // (per-key, music, screen colour) are not listed.
 constexpr int kLastPlainFlags = 10;
@@ -50,7 +44,7 @@ constexpr int kPictureMusic = 104;
 
 // The rows of colour layer n carry light id kFirstLayerLightId + n.
 constexpr int kFirstLayerLightId = 128;
-constexpr DWORD kPerKeyModePauseMs = 10;
+constexpr DWORD kLightPerKeyModePauseMs = 10;
 
 // The edit button's titles.
 constexpr int kTextStartEditing = 87;
@@ -138,25 +132,12 @@ void KeyboardDlg::EnsureLightModes()
 
 void KeyboardDlg::LoadLightModes()
 {
-    EnsureLightModes();
-    auto* list = Find<DListBox>(*this, kModeListId);
-    if (list)
-        list->DeleteAllItems();
     int type = m_deviceList ? m_deviceList->GetCurDeviceType() : 0;
     if (type == 0)
         type = m_deviceType;
-    std::vector<LightRow*> rows;
-    GetDeviceDataDB()->GetLightModes(m_profileId, rows);
-    for (const LightRow* row : rows) {
-        if (type >= kWideKeyboardType && row->config_func > kLastPlainFlags)
-            continue;
-        if (list)
-            list->AddString(GetLanguageText(_wtoi(row->name), kDialogSection), row->mode, -1);
-    }
-    DeleteRows(rows);
-    m_lightMode = GetDeviceDataDB()->GetActiveLightMode(m_profileId);
-    if (list)
-        list->SetCurData(m_lightMode);
+    ListLightModes(Find<DListBox>(*this, kModeListId), [type](const LightRow& row) {
+        return type < kWideKeyboardType || row.config_func <= kLastPlainFlags;
+    });
     ApplyLightMode();
 }
 
@@ -174,30 +155,30 @@ void KeyboardDlg::ApplyLightMode()
         picture->SetKeyboardCtrlMode(kPicturePreview);
 
     auto* brightness = Find<MSlider>(*this, kBrightnessId);
-    Show(brightness, (row.config_func & kHasBrightness) != 0);
+    Show(brightness, (row.config_func & kLightHasBrightness) != 0);
     if (brightness)
-        brightness->SetProgress(row.config_func & kHasBrightness ? row.brightness : 0);
+        brightness->SetProgress(row.config_func & kLightHasBrightness ? row.brightness : 0);
     auto* speed = Find<MSlider>(*this, kSpeedId);
-    Show(speed, (row.config_func & kHasSpeed) != 0);
+    Show(speed, (row.config_func & kLightHasSpeed) != 0);
     if (speed)
-        speed->SetProgress(row.config_func & kHasSpeed ? row.speed : 0);
-    if (picture && (row.config_func & kHasSpeed))
+        speed->SetProgress(row.config_func & kLightHasSpeed ? row.speed : 0);
+    if (picture && (row.config_func & kLightHasSpeed))
         picture->SetLightSpeed(row.speed);
     auto* first = Find<CRadioButton>(*this, kFirstDirectionId);
     auto* second = Find<CRadioButton>(*this, kSecondDirectionId);
-    Show(first, (row.config_func & kHasDirection) != 0);
-    Show(second, (row.config_func & kHasDirection) != 0);
-    if (row.config_func & kHasDirection) {
+    Show(first, (row.config_func & kLightHasDirection) != 0);
+    Show(second, (row.config_func & kLightHasDirection) != 0);
+    if (row.config_func & kLightHasDirection) {
         if (CRadioButton* checked = row.direction == 0 ? first : second)
             checked->SetCheck(1);
     }
 
     auto* layers = Find<MComboBox>(*this, kLayerComboId);
     MControl* editButton = GetControl(kEditButtonId);
-    if (row.config_func & kPerKey) {
+    if (row.config_func & kLightPerKey) {
         if (picture) {
             picture->SetKeyboardCtrlMode(kPicturePerKey);
-            Sleep(kPerKeyModePauseMs);
+            Sleep(kLightPerKeyModePauseMs);
             picture->EnableFrameSelect(1);
             picture->SetLightModeColor(0, 0);
         }
@@ -217,13 +198,13 @@ void KeyboardDlg::ApplyLightMode()
         Enable(picture, true);
     }
 
-    const bool music = (row.config_func & kMusic) != 0;
+    const bool music = (row.config_func & kLightMusic) != 0;
     if (music && picture)
         picture->SetKeyboardCtrlMode(kPictureMusic);
     for (UINT id : kMusicControlIds)
         Show(GetControl(id), music);
 
-    if (!(row.config_func & (kPerKey | kMusic)) && picture) {
+    if (!(row.config_func & (kLightPerKey | kLightMusic)) && picture) {
         std::vector<LightFrameRow*> frames;
         GetLightLayerDB()->GetLightFrames(m_lightMode, frames);
         std::vector<BYTE> bytes;
@@ -242,13 +223,13 @@ LRESULT KeyboardDlg::OnLightModeSelected(int code)
     auto* picture = Find<KeyboardCtrl>(*this, kPictureId);
     Enable(picture, true);
     ApplyLightMode();
-    if (m_lightFlags & kPerKey) {
+    if (m_lightFlags & kLightPerKey) {
         if (picture) {
             picture->SetKeyboardCtrlMode(kPicturePerKey);
             picture->SetEnabled(FALSE);
         }
         QueueJobWithWait(kJobSendLightMode);
-    } else if (m_lightFlags & kMusic) {
+    } else if (m_lightFlags & kLightMusic) {
         if (picture)
             picture->SetKeyboardCtrlMode(kPictureMusic);
     } else {
@@ -261,39 +242,32 @@ LRESULT KeyboardDlg::OnLightModeSelected(int code)
 
 LRESULT KeyboardDlg::OnLightBrightnessChanged()
 {
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return 1;
     auto* slider = Find<MSlider>(*this, kBrightnessId);
-    row.brightness = slider ? slider->GetProgress() : 0;
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendLightMode);
+    const int brightness = slider ? slider->GetProgress() : 0;
+    ChangeLightRow([brightness](LightRow& row) { row.brightness = brightness; }, kJobSendLightMode);
     return 1;
 }
 
 LRESULT KeyboardDlg::OnLightSpeedChanged()
 {
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return 1;
     auto* slider = Find<MSlider>(*this, kSpeedId);
-    row.speed = slider ? slider->GetProgress() : 0;
-    if (auto* picture = Find<KeyboardCtrl>(*this, kPictureId))
-        picture->SetLightSpeed(row.speed);
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendLightMode);
+    const int speed = slider ? slider->GetProgress() : 0;
+    auto* picture = Find<KeyboardCtrl>(*this, kPictureId);
+    ChangeLightRow(
+        [speed, picture](LightRow& row) {
+            row.speed = speed;
+            if (picture)
+                picture->SetLightSpeed(speed);
+        },
+        kJobSendLightMode);
     return 1;
 }
 
 LRESULT KeyboardDlg::OnLightDirectionChanged()
 {
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return 1;
     auto* first = Find<CRadioButton>(*this, kFirstDirectionId);
-    row.direction = first && first->GetCheck() ? 0 : 1;
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendLightMode);
+    const int direction = first && first->GetCheck() ? 0 : 1;
+    ChangeLightRow([direction](LightRow& row) { row.direction = direction; }, kJobSendLightMode);
     return 1;
 }
 
@@ -305,7 +279,7 @@ void KeyboardDlg::SendLightMode()
     const auto low = [](int value) { return static_cast<unsigned char>(value); };
     DeviceFrame frame;
     if (m_deviceType < kWideKeyboardType) {
-        const int layer = row.config_func & kPerKey ? LayerIndex(*this) : 0;
+        const int layer = row.config_func & kLightPerKey ? LayerIndex(*this) : 0;
         const unsigned char content[] = {low(row.brightness), low(row.speed), low(layer), low(row.direction)};
         frame = MakeKeyboardLightModeFrame(m_deviceType, m_lightMode, content, sizeof(content));
     } else {
@@ -322,7 +296,7 @@ LRESULT KeyboardDlg::OnColorLayerChanged()
         return 1;
     const int layer = LayerIndex(*this);
     const unsigned char content[] = {static_cast<unsigned char>(row.brightness), static_cast<unsigned char>(row.speed),
-                                     0, static_cast<unsigned char>(row.config_func & kPerKey ? layer : 0)};
+                                     0, static_cast<unsigned char>(row.config_func & kLightPerKey ? layer : 0)};
     SendUiFrames({MakeKeyboardLightModeFrame(m_deviceType, m_lightMode, content, sizeof(content))});
     auto* picture = Find<KeyboardCtrl>(*this, kPictureId);
     if (picture)
@@ -356,7 +330,7 @@ LRESULT KeyboardDlg::OnToggleKeyColorEdit()
 
 LRESULT KeyboardDlg::OnKeyColorNotify(int code, int, int keyValue)
 {
-    if (code != 2 || !(m_lightFlags & kPerKey))
+    if (code != 2 || !(m_lightFlags & kLightPerKey))
         return 1;
     auto* picture = Find<KeyboardCtrl>(*this, kPictureId);
     if (!picture)

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kMusicFlag = 0x200;
-constexpr int kScreenColourFlag = 0x400;
 constexpr int kMouseLightPage = 9;
 constexpr int kFirstStreamingType = 601;
 constexpr int kLastStreamingType = 699;
@@ -54,9 +52,9 @@ void KeyboardDlg::StreamLightFrame()
     if (m_pageId != kMouseLightPage || m_deviceType < kFirstStreamingType || m_deviceType > kLastStreamingType ||
         !m_deviceConnected || !m_hWnd || !::IsWindowVisible(m_hWnd))
         return;
-    if (m_lightFlags & kMusicFlag)
+    if (m_lightFlags & kLightMusic)
         SendMusicLightFrame();
-    else if (m_lightFlags & kScreenColourFlag)
+    else if (m_lightFlags & kLightScreenColour)
         SendScreenColorFrame();
 }
 
@@ -171,32 +169,30 @@ void KeyboardDlg::ApplyMusicLayer(int profile)
     m_visualizer.SetBackgroundBrightness(0);
 }
 
-LRESULT KeyboardDlg::OnMusicEffectChanged()
+void KeyboardDlg::ChangeMusicSetting(const std::function<void()>& apply,
+                                     const std::function<void(MusicLayerRow&)>& store)
 {
-    const int effect = m_musicEffect ? static_cast<int>(m_musicEffect->GetCurData()) : 0;
     m_visualizer.SetActive(false);
     Sleep(kVisualizerSettlePauseMs);
-    m_visualizer.SetBarMode(effect);
+    apply();
     m_visualizer.SetActive(true);
     MusicLayerRow row;
     if (GetDeviceDataDB()->GetMusicLayerOfProfile(m_profileId, row)) {
-        row.foremode = effect;
+        store(row);
         GetDeviceDataDB()->UpdateMusicLayerOfProfile(m_profileId, row);
     }
+}
+
+LRESULT KeyboardDlg::OnMusicEffectChanged()
+{
+    const int effect = m_musicEffect ? static_cast<int>(m_musicEffect->GetCurData()) : 0;
+    ChangeMusicSetting([&] { m_visualizer.SetBarMode(effect); }, [effect](MusicLayerRow& row) { row.foremode = effect; });
     return 1;
 }
 
 LRESULT KeyboardDlg::OnMusicLevelChanged()
 {
     const int level = (m_musicLevel ? m_musicLevel->GetProgress() : 0) * kLevelPerSliderStep;
-    m_visualizer.SetActive(false);
-    Sleep(kVisualizerSettlePauseMs);
-    m_visualizer.SetGain(level);
-    m_visualizer.SetActive(true);
-    MusicLayerRow row;
-    if (GetDeviceDataDB()->GetMusicLayerOfProfile(m_profileId, row)) {
-        row.fore_amplitude = level;
-        GetDeviceDataDB()->UpdateMusicLayerOfProfile(m_profileId, row);
-    }
+    ChangeMusicSetting([&] { m_visualizer.SetGain(level); }, [level](MusicLayerRow& row) { row.fore_amplitude = level; });
     return 1;
 }

@@ -34,16 +34,6 @@ constexpr DWORD kFeWhite = 0xFEFFFFFF;
 constexpr DWORD kPanelColour = 0x373737;
 constexpr int kPanelAlpha = 20;
 
-// Feature bits of a light mode (config_func).
-constexpr int kHasBrightness = 0x01;
-constexpr int kHasSpeed = 0x02;
-constexpr int kHasDirection = 0x04;
-constexpr int kHasColour = 0x20;
-constexpr int kHasColourIndex = 0x40;
-constexpr int kHasAreas = 0x80;
-constexpr int kIsMusic = 0x200;
-constexpr int kIsScreenColour = 0x400;
-
 // Mode 6 carries the six area colours.
 constexpr int kAreaMode = 6;
 constexpr int kAreaCount = 6;
@@ -268,6 +258,33 @@ bool KeyboardDlg::ReadCurrentLightRow(LightRow& row)
     return GetDeviceDataDB()->GetLightMode(m_profileId, m_lightMode, row);
 }
 
+void KeyboardDlg::ChangeLightRow(const std::function<void(LightRow&)>& change, int job)
+{
+    LightRow row;
+    if (!ReadCurrentLightRow(row))
+        return;
+    change(row);
+    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
+    QueueJobWithWaitIfIdle(job);
+}
+
+void KeyboardDlg::ListLightModes(DListBox* list, const std::function<bool(const LightRow&)>& listed)
+{
+    EnsureLightModes();
+    if (list)
+        list->DeleteAllItems();
+    std::vector<LightRow*> rows;
+    GetDeviceDataDB()->GetLightModes(m_profileId, rows);
+    for (const LightRow* row : rows) {
+        if (list && listed(*row))
+            list->AddString(GetLanguageText(_wtoi(row->name), kDialogSection), row->mode, -1);
+    }
+    DeleteRows(rows);
+    m_lightMode = GetDeviceDataDB()->GetActiveLightMode(m_profileId);
+    if (list)
+        list->SetCurData(m_lightMode);
+}
+
 void KeyboardDlg::QueueJobWithWaitIfIdle(int code)
 {
     bool idle = false;
@@ -283,22 +300,10 @@ void KeyboardDlg::QueueJobWithWaitIfIdle(int code)
 
 void KeyboardDlg::LoadMouseLightPage()
 {
-    EnsureLightModes();
-    if (m_mouseLightModes)
-        m_mouseLightModes->DeleteAllItems();
-    std::vector<LightRow*> rows;
-    GetDeviceDataDB()->GetLightModes(m_profileId, rows);
-    for (const LightRow* row : rows) {
-        if (m_deviceType > kLastStreamingListType &&
-            (row->config_func == kIsMusic || row->config_func == kIsScreenColour))
-            continue;
-        if (m_mouseLightModes)
-            m_mouseLightModes->AddString(GetLanguageText(_wtoi(row->name), kDialogSection), row->mode, -1);
-    }
-    DeleteRows(rows);
-    m_lightMode = GetDeviceDataDB()->GetActiveLightMode(m_profileId);
-    if (m_mouseLightModes)
-        m_mouseLightModes->SetCurData(m_lightMode);
+    ListLightModes(m_mouseLightModes, [this](const LightRow& row) {
+        return m_deviceType <= kLastStreamingListType ||
+               (row.config_func != kLightMusic && row.config_func != kLightScreenColour);
+    });
     ShowMouseLightMode();
 }
 
@@ -313,24 +318,24 @@ void KeyboardDlg::ShowMouseLightMode()
     GetDeviceDataDB()->SetActiveLightMode(m_profileId, m_lightMode);
     const int flags = row.config_func;
 
-    const bool brightness = (flags & kHasBrightness) != 0;
+    const bool brightness = (flags & kLightHasBrightness) != 0;
     Show(m_mouseBrightnessText, brightness);
     Show(m_mouseBrightness, brightness);
     if (m_mouseBrightness)
         m_mouseBrightness->SetProgress(brightness ? row.brightness : 0);
 
-    const bool speed = (flags & kHasSpeed) != 0;
+    const bool speed = (flags & kLightHasSpeed) != 0;
     Show(m_mouseSpeedText, speed);
     Show(m_mouseSpeed, speed);
     if (m_mouseSpeed)
         m_mouseSpeed->SetProgress(speed ? row.speed : 0);
 
-    Show(m_mouseDirectionText, (flags & kHasDirection) != 0);
-    ShowAll(m_mouseDirection, (flags & kHasDirection) != 0);
+    Show(m_mouseDirectionText, (flags & kLightHasDirection) != 0);
+    ShowAll(m_mouseDirection, (flags & kLightHasDirection) != 0);
     if (CRadioButton* radio = m_mouseDirection[row.direction == 0 ? 0 : 1])
         radio->SetCheck(1);
 
-    const bool colour = (flags & kHasColour) != 0;
+    const bool colour = (flags & kLightHasColour) != 0;
     Show(m_modePalette, colour);
     ShowAll(m_modeRgbTexts, colour);
     ShowAll(m_modeRgbEdits, colour);
@@ -338,9 +343,9 @@ void KeyboardDlg::ShowMouseLightMode()
         m_modePalette->SetSelectColor(static_cast<DWORD>(row.color_value));
     ShowRgbEdits(m_modeRgbEdits, static_cast<DWORD>(row.color_value));
 
-    ShowAll(m_modeColourButtons, (flags & kHasColourIndex) != 0);
+    ShowAll(m_modeColourButtons, (flags & kLightHasColourIndex) != 0);
 
-    const bool areas = (flags & kHasAreas) != 0;
+    const bool areas = (flags & kLightHasAreas) != 0;
     ShowAll(m_areaTexts, areas);
     ShowAll(m_areaButtons, areas);
     Show(m_areaPalette, areas);
@@ -352,7 +357,7 @@ void KeyboardDlg::ShowMouseLightMode()
             m_areaButtons[i]->SetColor(static_cast<DWORD>(_wtoi(value)));
     }
 
-    const bool music = (flags & kIsMusic) != 0;
+    const bool music = (flags & kLightMusic) != 0;
     Show(m_musicEffectText, music);
     Show(m_musicEffect, music);
     Show(m_musicLevelText, music);
@@ -371,45 +376,29 @@ LRESULT KeyboardDlg::OnMouseLightModeSelected(int code)
 
 LRESULT KeyboardDlg::OnMouseLightBrightnessChanged()
 {
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return 1;
-    row.brightness = m_mouseBrightness ? m_mouseBrightness->GetProgress() : 0;
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendMouseLightMode);
+    const int brightness = m_mouseBrightness ? m_mouseBrightness->GetProgress() : 0;
+    ChangeLightRow([brightness](LightRow& row) { row.brightness = brightness; }, kJobSendMouseLightMode);
     return 1;
 }
 
 LRESULT KeyboardDlg::OnMouseLightSpeedChanged()
 {
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return 1;
-    row.speed = m_mouseSpeed ? m_mouseSpeed->GetProgress() : 0;
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendMouseLightMode);
+    const int speed = m_mouseSpeed ? m_mouseSpeed->GetProgress() : 0;
+    ChangeLightRow([speed](LightRow& row) { row.speed = speed; }, kJobSendMouseLightMode);
     return 1;
 }
 
 LRESULT KeyboardDlg::OnMouseLightDirectionChanged()
 {
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return 1;
-    row.direction = m_mouseDirection[0] && m_mouseDirection[0]->GetCheck() ? 0 : 1;
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendMouseLightMode);
+    const int direction = m_mouseDirection[0] && m_mouseDirection[0]->GetCheck() ? 0 : 1;
+    ChangeLightRow([direction](LightRow& row) { row.direction = direction; }, kJobSendMouseLightMode);
     return 1;
 }
 
 LRESULT KeyboardDlg::OnLightColorButtonClicked(UINT id)
 {
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return 1;
-    row.colorful = static_cast<int>(id - kFirstColourButton);
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendMouseLightMode);
+    const int index = static_cast<int>(id - kFirstColourButton);
+    ChangeLightRow([index](LightRow& row) { row.colorful = index; }, kJobSendMouseLightMode);
     return 1;
 }
 
@@ -480,12 +469,7 @@ void KeyboardDlg::ApplyPaletteEdits()
     const DWORD colour = ReadRgbEdits(m_modeRgbEdits);
     if (m_modePalette)
         m_modePalette->SetSelectColor(colour);
-    LightRow row;
-    if (!ReadCurrentLightRow(row))
-        return;
-    row.color_value = static_cast<int>(colour);
-    GetDeviceDataDB()->UpdateLightMode(m_profileId, m_lightMode, row);
-    QueueJobWithWaitIfIdle(kJobSendMouseLightMode);
+    ChangeLightRow([colour](LightRow& row) { row.color_value = static_cast<int>(colour); }, kJobSendMouseLightMode);
 }
 
 void KeyboardDlg::ApplyAreaPaletteEdits()

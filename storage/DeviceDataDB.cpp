@@ -734,30 +734,31 @@ void ReadMusicLayerRow(SQLiteStatement& st, MusicLayerRow& row)
     row.backb_right = st.ColumnInt(7);
 }
 
-} // namespace
-
-bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
+// The first music row of a query with one number to bind.
+bool ReadOneMusicLayer(SQLiteDB& db, const char* sql, int key, MusicLayerRow& row)
 {
-    CritSectionGuard guard(&m_lock);
     SQLiteStatement st;
-    m_db.Prepare(&st, "SELECT * FROM t_musiclayer_data WHERE layer_id = ?", -1);
-    st.BindInt(1, layer_id);
+    db.Prepare(&st, sql, -1);
+    st.BindInt(1, key);
     if (st.Step() != SQLITE_ROW)
         return false;
     ReadMusicLayerRow(st, row);
     return true;
 }
 
+} // namespace
+
+bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    return ReadOneMusicLayer(m_db, "SELECT * FROM t_musiclayer_data WHERE layer_id = ?", layer_id, row);
+}
+
 bool DeviceDataDB::GetMusicLayerOfProfile(int profile, MusicLayerRow& row)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st, "SELECT * FROM t_musiclayer_data WHERE profile = ? ORDER BY layer_id LIMIT 1", -1);
-    st.BindInt(1, profile);
-    if (st.Step() != SQLITE_ROW)
-        return false;
-    ReadMusicLayerRow(st, row);
-    return true;
+    return ReadOneMusicLayer(m_db, "SELECT * FROM t_musiclayer_data WHERE profile = ? ORDER BY layer_id LIMIT 1",
+                             profile, row);
 }
 
 bool DeviceDataDB::UpdateMusicLayerOfProfile(int profile, const MusicLayerRow& row)

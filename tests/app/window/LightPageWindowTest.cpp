@@ -25,29 +25,11 @@
 #include "MTabLayout.h"
 #include "MouseLight.h"
 #include "Product.h"
+#include "PumpMessages.h"
 #include "WaitFor.h"
 #include "app/LightTestSupport.h"
 
 namespace {
-
-// A bounded number of messages per poll: while the page streams, the zone
-// picture asks for a paint on every worker tick.
-void Pump()
-{
-    MSG msg;
-    for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    return WaitFor([&] {
-        Pump();
-        return done();
-    }, timeoutMs);
-}
 
 COLORREF ScreenPixel(int x, int y)
 {
