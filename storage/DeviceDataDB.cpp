@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "SQLiteAutoTransaction.h"
 #include "SQLiteStatement.h"
 #include "Utf8Conversion.h"
@@ -746,6 +748,23 @@ bool ReadOneMusicLayer(SQLiteDB& db, const char* sql, int key, MusicLayerRow& ro
     return true;
 }
 
+// Writes the settings of a music row into the row whose layer_id is `layer`
+// (an SQL expression with one number to bind).
+bool WriteMusicLayer(SQLiteDB& db, const char* layer, int key, const MusicLayerRow& row)
+{
+    const std::string sql = std::string("UPDATE t_musiclayer_data SET deviceindex = ?, foremode = ?, fore_amplitude = ?,"
+                                        " backmode = ?, backb_right = ? WHERE layer_id = ") + layer;
+    SQLiteStatement st;
+    db.Prepare(&st, sql.c_str(), -1);
+    st.BindInt(1, row.deviceindex);
+    st.BindInt(2, row.foremode);
+    st.BindInt(3, row.fore_amplitude);
+    st.BindInt(4, row.backmode);
+    st.BindInt(5, row.backb_right);
+    st.BindInt(6, key);
+    return IsOk(st.Step());
+}
+
 } // namespace
 
 bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
@@ -764,35 +783,13 @@ bool DeviceDataDB::GetMusicLayerOfProfile(int profile, MusicLayerRow& row)
 bool DeviceDataDB::UpdateMusicLayerOfProfile(int profile, const MusicLayerRow& row)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st,
-                 "UPDATE t_musiclayer_data SET deviceindex = ?, foremode = ?, fore_amplitude = ?, backmode = ?,"
-                 " backb_right = ? WHERE layer_id = (SELECT min(layer_id) FROM t_musiclayer_data WHERE profile = ?)",
-                 -1);
-    st.BindInt(1, row.deviceindex);
-    st.BindInt(2, row.foremode);
-    st.BindInt(3, row.fore_amplitude);
-    st.BindInt(4, row.backmode);
-    st.BindInt(5, row.backb_right);
-    st.BindInt(6, profile);
-    return IsOk(st.Step());
+    return WriteMusicLayer(m_db, "(SELECT min(layer_id) FROM t_musiclayer_data WHERE profile = ?)", profile, row);
 }
 
 bool DeviceDataDB::UpdateMusicLayer(int /*unused*/, const MusicLayerRow& row)
 {
     CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st,
-                 "UPDATE t_musiclayer_data SET deviceindex= ?, foremode= ?, fore_amplitude = ?, backmode= ?,"
-                 " backb_right= ? WHERE layer_id = ?",
-                 -1);
-    st.BindInt(1, row.deviceindex);
-    st.BindInt(2, row.foremode);
-    st.BindInt(3, row.fore_amplitude);
-    st.BindInt(4, row.backmode);
-    st.BindInt(5, row.backb_right);
-    st.BindInt(6, 1);
-    return IsOk(st.Step());
+    return WriteMusicLayer(m_db, "?", 1, row);
 }
 
 // ---- macros ----
