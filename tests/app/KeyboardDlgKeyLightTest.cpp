@@ -194,6 +194,22 @@ TEST_F(KeyLightTest, PerKeyEditingErasesTheLayerStoresEachPaintAndFramesItsEnds)
                                   KeyFrame(0xFE, 0, 2)}));
 }
 
+TEST_F(KeyLightTest, FromType200ThePerKeyFramesAreTheSameFeatureReports)
+{
+    SimHidDevice& keyboard = UseDevice(300);
+    MakePage();
+    dlg.LoadLightModes();
+    dlg.m_lightFlags = 0x101;
+    layers->SetCurSel(1);
+    dlg.OnToggleKeyColorEdit();
+    picture->SetKeyColor(0x3B, 0xFFFFFF);
+    dlg.OnKeyColorNotify(2, 2, 0x3B);
+    dlg.EndKeyColorEdit();
+    EXPECT_EQ(Sent(keyboard, SimReportKind::Feature),
+              (std::vector<Bytes>{KeyFrame(0x00, 0, 1), KeyFrame(0x3B, 1, 0), KeyFrame(0xFE, 0, 1)}));
+    EXPECT_TRUE(keyboard.Traffic(SimReportKind::Output).empty());
+}
+
 TEST_F(KeyLightTest, LeavingTheLightingPageEndsEditing)
 {
     SimHidDevice& keyboard = UseDevice(150);

@@ -196,12 +196,14 @@ TEST_F(LightPageWindowTest, ThePageStreamsWhileItShowsAStreamingModeWithoutMusic
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(mouse.State().lightStreamFrames, frames);
 
-    // Screen colour: at most one frame every 100 ms.
+    // Screen colour: at most one frame every 100 ms. (A tick under way when
+    // the mode changed may still send one music frame: four frames hold at
+    // least three screen frames, 200 ms apart from first to last.)
     dlg.m_pageId = 9;
     Choose(8);
     const int before = mouse.State().lightStreamFrames;
     const DWORD start = GetTickCount();
-    ASSERT_TRUE(PumpUntil([&] { return mouse.State().lightStreamFrames >= before + 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return mouse.State().lightStreamFrames >= before + 4; }));
     EXPECT_GE(GetTickCount() - start, 190u);
 }
 
