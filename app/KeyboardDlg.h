@@ -20,7 +20,15 @@
 // dispatch, key capture), KeyboardDlgFrame.cpp (frame, tabs, page switching),
 // KeyboardDlgLayout.cpp (sizes), KeyboardDlgDevices.cpp (scanning, arrival,
 // selection), KeyboardDlgDeviceFiles.cpp (config.xml and the layout files),
-// KeyboardDlgTray.cpp, KeyboardDlgKeyTable.cpp, KeyboardDlgRemap.cpp.
+// KeyboardDlgTray.cpp, KeyboardDlgKeyTable.cpp, KeyboardDlgRemap.cpp,
+// KeyboardDlgKeyLight.cpp and KeyboardDlgMouseLight.cpp (the lighting pages),
+// KeyboardDlgLightStream.cpp (music and screen-colour streaming).
+//
+// Lighting: the worker's idle tick streams light frames while the mouse
+// lighting page shows a streaming mode; the Visualizer's render thread
+// (started by job 2) composes the music picture it reads. Per-key frames go
+// out from the UI thread through m_frameGate, which keeps them out of the
+// worker's sequences.
 
 #include <windows.h>
 #include <dbt.h>
