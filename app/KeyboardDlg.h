@@ -186,6 +186,8 @@ public:
     LRESULT OnMouseTab(int index);
     // A press on the window's background drags the window.
     int OnLButtonDown(UINT flags, CPoint pt) override;
+    // The skin file that a heading or logo picture shows; empty for none.
+    CString GetPictureFile(MPicture* picture) const;
 
     // ---- sizes (KeyboardDlgLayout.cpp) ----
     void UISize(CRect client) override;

@@ -216,7 +216,9 @@ void KeyboardDlg::UpdateDevicePage()
         SetText(m_homeTitle, GetLanguageText(kTextNoDevice, kDialogSection));
         SetText(m_pageTitle, CString());
         SetPictureFile(m_pageIcon, L"");
-        SetPictureFile(m_backgroundLogo, L"");
+        // The home page shows, and with it its logo, as its tab item shows
+        // it: clearing it would take the logo away a second after start-up.
+        SetPictureFile(m_backgroundLogo, kHomeLogo);
         ShowPagePanels(FALSE);
         // Both sets, not only the mouse's: a keyboard that has gone must not
         // leave its pages over the home page.

@@ -224,6 +224,12 @@ void KeyboardDlg::SetPictureFile(MPicture* picture, const wchar_t* file)
     picture->SetImage(file, 1);
 }
 
+CString KeyboardDlg::GetPictureFile(MPicture* picture) const
+{
+    const auto shown = m_pictureFiles.find(picture);
+    return shown == m_pictureFiles.end() ? CString() : shown->second;
+}
+
 LRESULT KeyboardDlg::OnDeviceListSelect()
 {
     const int type = ChosenDeviceType();

@@ -13,9 +13,8 @@
 
 namespace {
 
-const wchar_t kNoDataFolderText[] =
-    L"The settings cannot be stored: there is no Documents folder to keep them in. "
-    L"The program goes on without saving them.";
+// "The settings cannot be stored ..." in the language files.
+constexpr int kNoDataFolderTextId = 62;
 
 }  // namespace
 
@@ -36,7 +35,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     // it says so once, rather than saving nowhere in silence.
     const CString dataFolder = GetUserDataFolder();
     if (dataFolder.IsEmpty() || !CreateFolderPath(dataFolder + L"db"))
-        MessageBoxW(nullptr, kNoDataFolderText, GetProductName(), MB_OK | MB_ICONWARNING);
+        MessageBoxW(nullptr, GetLanguageText(kNoDataFolderTextId, kDialogSection), GetProductName(),
+                    MB_OK | MB_ICONWARNING);
 
     CoInitialize(nullptr);
     OleInitialize(nullptr);

@@ -4,17 +4,20 @@
 #    GDI+ layered window of the same size (startup_bench.exe);
 #  - CPU time of the running Pelkor-sim.exe over 10 s, idle with no device and
 #    with a simulated mouse plugged in (goal: under 1 % of one core).
-#   bench/program_bench.sh [build folder, default build/test]
-# The build folder must hold the tests' program folder (sim-program) and
-# bin/startup_bench.exe: `bash tools/test.sh -R NONE` builds both.
+#   bench/program_bench.sh [build folder, default build/bench]
+# The build folder is configured as a Release build (the shipped options, no
+# checks) when it is new; the simulation's program folder (sim-program) and
+# bin/startup_bench.exe are built in it first.
 set -euo pipefail
 source "$(dirname "$0")/../tools/env.sh"
-BUILD="${1:-$PELKOR_ROOT/build/test}"
+BUILD="${1:-$PELKOR_ROOT/build/bench}"
 PROGRAM="$BUILD/sim-program"
-[ -f "$PROGRAM/Pelkor-sim.exe" ] && [ -f "$BUILD/bin/startup_bench.exe" ] || {
-    echo "program_bench: build first (bash tools/test.sh -R NONE)" >&2
-    exit 1
-}
+bash "$PELKOR_ROOT/tools/setup.sh"
+if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$PELKOR_ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PELKOR_TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DPELKOR_DEPS="$PELKOR_DEPS" >/dev/null
+fi
+cmake --build "$BUILD" -j "$JOBS" --target sim_program startup_bench >/dev/null
 WORK="$(mktemp -d /tmp/pelkor-bench.XXXXXX)"
 XVFB_PID=""
 cleanup() {

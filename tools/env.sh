@@ -22,7 +22,9 @@ pelkor_apt_update_once() {
 # Point wine at a prefix and a home of the given folder, creating them from the
 # clean base prefix when missing.
 pelkor_use_wine() {
-    local dir="$1"
+    # Absolute, or the prefix's shell-folder links would point nowhere later.
+    local dir
+    dir="$(realpath -m "$1")"
     export WINEPREFIX="$dir/wineprefix"
     export HOME="$dir/home"
     mkdir -p "$HOME"

@@ -55,6 +55,11 @@ wait_until() {
     done
 }
 
+# The Windows path of a Linux path (Z: is the root).
+winpath() {
+    echo "Z:${1//\//\\}"
+}
+
 e2e_setup() {
     local program="$1"
     E2E_SHOTS="$2"
@@ -68,8 +73,8 @@ e2e_setup() {
     cp -a "$program" "$E2E_PROGRAM"
     : >"$E2E_DIR/control.txt"
     : >"$E2E_DIR/traffic.log"
-    export PELKOR_SIM_CONTROL="Z:${E2E_DIR//\//\\}\\control.txt"
-    export PELKOR_SIM_TRAFFIC="Z:${E2E_DIR//\//\\}\\traffic.log"
+    export PELKOR_SIM_CONTROL="$(winpath "$E2E_DIR/control.txt")"
+    export PELKOR_SIM_TRAFFIC="$(winpath "$E2E_DIR/traffic.log")"
     wineserver -p
 }
 
@@ -80,6 +85,15 @@ documents() {
         [ -L "$link" ] && { readlink -f "$link"; return 0; }
     done
     return 1
+}
+
+# Sets text <id> of the installed language file <language id> (UTF-16LE
+# with a byte-order mark, as the program reads it).
+set_text() {
+    local lan="$E2E_PROGRAM/language/$1.lan"
+    iconv -f UTF-16 -t UTF-8 "$lan" | sed "s/^$2=.*/$2=$3/" | iconv -f UTF-8 -t UTF-16LE >"$lan.new"
+    printf '\xff\xfe' | cat - "$lan.new" >"$lan"
+    rm -f "$lan.new"
 }
 
 # The X id of the visible main window (1200 pixels wide).
@@ -155,11 +169,14 @@ window_origin() {
     xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
 }
 
-# Moves to and clicks a point of the window's client area.
+# Moves to and clicks a point of the window's client area. The pointer comes
+# from a pixel beside it, so that the window sees it arrive even when it
+# rests there already (a control takes a click only once hovered).
 click() {
-    local origin
+    local origin x y
     read -r -a origin <<<"$(window_origin)"
-    xdotool mousemove $((origin[0] + $1)) $((origin[1] + $2)) sleep 0.1 click 1
+    x=$((origin[0] + $1)) y=$((origin[1] + $2))
+    xdotool mousemove $((x + 1)) $((y + 1)) sleep 0.05 mousemove "$x" "$y" sleep 0.1 click 1
 }
 
 # A screenshot of the screen into the shots folder; its path.
@@ -222,4 +239,37 @@ wait_bright() {
 
 reg_value() {
     wine reg query 'HKCU\Software\Ostrel Q770' /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { print $3 }'
+}
+
+# Watches the main window from another process for the given seconds with
+# the watcher (e2e_watch_window): its input state and the wait dialog, one
+# line per change, into watch.txt. It may start before the program.
+watch_start() {
+    local watcher="$1" seconds="$2"
+    : >"$E2E_DIR/watch.txt"
+    wine "$watcher" "$seconds" "$(winpath "$E2E_DIR/watch.txt")" >/dev/null 2>&1 &
+}
+
+# How often the watched window went from disabled back to taking input.
+watch_disabled_spells() {
+    awk '/enabled=0/ { off = 1 } /enabled=1/ && off { n++; off = 0 } END { print n + 0 }' "$E2E_DIR/watch.txt"
+}
+
+has_spells() {
+    [ "$(watch_disabled_spells)" -ge "$1" ]
+}
+
+# Waits until the window has been disabled and given back at least n times
+# since the watch began: so many jobs are over.
+wait_spells() {
+    wait_until "${2:-15}" has_spells "$1" || { cat "$E2E_DIR/watch.txt" >&2; fail "fewer than $1 jobs disabled the window"; }
+}
+
+# The watcher's last state.
+watch_last() {
+    tail -n 1 "$E2E_DIR/watch.txt" | cut -d' ' -f2-
+}
+
+watch_is() {
+    [ "$(watch_last)" = "$1" ]
 }

@@ -86,6 +86,9 @@ TEST_F(MainWindowTest, AtStartTheHomePageShowsAndBothTabSetsAreHidden)
     EXPECT_EQ(dlg.m_keyboardTabs->GetItemCount(), 5);
     EXPECT_EQ(dlg.m_mouseTabs->GetItemCount(), 5);
     EXPECT_EQ(dlg.m_pageId, 0);
+    // The start-up refresh found nothing chosen: the home page keeps its logo.
+    EXPECT_EQ(dlg.GetPictureFile(dlg.m_backgroundLogo), L"icon\\bg_logo1.png");
+    EXPECT_EQ(dlg.GetPictureFile(dlg.m_pageIcon), L"");
     // No device: nothing chosen, nothing happens.
     EXPECT_EQ(dlg.OnDeviceListSelect(), 0);
 }

@@ -1,37 +1,19 @@
 // Another process's attempt to drive the program: sends a private message to
-// the main window (found by its title and size) and waits until the window
-// has handled it.
+// the main window and waits until the window has handled it.
 //   e2e_send_message <message> <wParam> <lParam>
 // Exit code 0 when the window took the message, 1 when there is no window.
 
 #include <windows.h>
 
 #include <cstdlib>
-#include <cwchar>
 
-namespace {
-
-BOOL CALLBACK FindMain(HWND window, LPARAM result)
-{
-    wchar_t title[64] = {};
-    GetWindowTextW(window, title, 64);
-    RECT rect;
-    GetWindowRect(window, &rect);
-    if (std::wcscmp(title, L"Ostrel Q770") == 0 && rect.right - rect.left == 1200) {
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
+#include "MainWindowFinder.h"
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 4)
         return 2;
-    HWND window = nullptr;
-    EnumWindows(FindMain, reinterpret_cast<LPARAM>(&window));
+    HWND window = FindMainWindow();
     if (!window)
         return 1;
     DWORD_PTR answer = 0;
