@@ -31,15 +31,12 @@ namespace {
 
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kFeWhite = 0xFEFFFFFF;
-constexpr DWORD kPanelColour = 0x373737;
-constexpr int kPanelAlpha = 20;
 
 // Mode 6 carries the six area colours.
 constexpr int kAreaMode = 6;
 constexpr int kAreaCount = 6;
 constexpr UINT kFirstAreaButton = 586;
 constexpr UINT kFirstColourButton = 572;
-constexpr int kZoneCount = 7;
 // Types above this leave the streaming modes out of the list; from
 // 700 on the mode goes out as SetLightModeEx (MakeMouseLightModeFrame).
 constexpr int kLastStreamingListType = 700;
@@ -93,10 +90,11 @@ void KeyboardDlg::BuildMouseLightPage()
     MTabLayout* page = m_mouseLightLayout;
     if (!page)
         return;
-    auto area = [page](UINT id) {
+    // The dark panels of the window's pages.
+    auto area = [this, page](UINT id) {
         auto* control = static_cast<CArea*>(page->CreateArea(L"CArea", id, CRect(), nullptr, TRUE, TRUE));
         if (control)
-            control->SetTransparent(kPanelAlpha, kPanelAlpha, kPanelColour);
+            control->SetTransparent(m_panelAlpha, m_panelAlpha, static_cast<DWORD>(m_panelColor));
         return control;
     };
     auto text = [page](UINT id, const CString& title, DWORD colour = kWhite) {
@@ -155,7 +153,8 @@ void KeyboardDlg::BuildMouseLightPage()
         m_mouseLightModes->SetImage(L"icon\\icon_circle.png", 2);
     m_mouseLightZones = static_cast<MouseLight*>(page->CreateControl(L"MouseLight", 556, CRect(), nullptr, TRUE, TRUE));
     if (m_mouseLightZones) {
-        for (int zone = 0; zone < kZoneCount; ++zone)
+        // One zone per colour of the light stream.
+        for (int zone = 0; zone < kLightStreamColours; ++zone)
             m_mouseLightZones->AddItem(zone, CRect());
     }
     m_lightSettingsPanel = area(557);
