@@ -24,9 +24,6 @@ constexpr UINT kKeyboardProfileListId = 63;
 constexpr UINT kMouseProfileListId = 512;
 constexpr UINT kMacroListId = 88;
 
-// The timer of the firmware version check; nothing sets it.
-constexpr UINT kFirmwareVersionTimer = 300;
-
 } // namespace
 
 CString GetSkinFolder()
@@ -139,6 +136,7 @@ void KeyboardDlg::SetupWindowAndTray()
     // Added once the window has painted (OnWindowMessage): the shell takes
     // its time over a new icon, and the window comes first.
     m_pendingTrayIcon = MRender::LoadIconFromFile(GetSkinFolder() + L"Pelkor.ico");
+    m_taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
     SetIcon(kWindowIconId);
 
@@ -241,4 +239,6 @@ void KeyboardDlg::OnTimer(UINT id)
 {
     if (id == kFirmwareVersionTimer)
         CheckFirmwareVersion();
+    else if (id == kSoftwareVersionTimer)
+        CheckSoftwareVersion();
 }

@@ -36,6 +36,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <set>
@@ -43,6 +44,7 @@
 #include <vector>
 
 #include "CThreadBasic.h"
+#include "HttpDownloader.h"
 #include "CritSection.h"
 #include "FrameSequenceGate.h"
 #include "DatabaseRows.h"
@@ -55,7 +57,11 @@
 #include "RemapTable.h"
 #include "Visualizer.h"
 
+class CCheckButton;
 class KeyboardCtrl;
+class MComboBox;
+class MControlFont;
+class UpgradeButton;
 class VendorReportListener;
 class WaitDlg;
 
@@ -68,8 +74,12 @@ enum : int {
     kJobSendKeyTable = 6,      // SendKeyTable
     kJobSendLightMode = 7,     // SendLightMode (keyboards)
     kJobSendKeyLightTable = 8, // SendKeyLightTable (keyboards; nothing queues it)
+    kJobFactoryReset = 10,     // SendFactoryReset
     kJobPlayMacro = 11,        // PlayMacroOnVirtualDevice(m_playMacroId)
+    kJobApplyProfile = 12,     // ApplyProfileToDevice
     kJobSendMouseLightMode = 15,  // SendMouseLightMode
+    kJobDownloadSetup = 19,    // DownloadSoftwareSetup; nothing queues it
+    kJobDownloadFirmwareTool = 20,  // DownloadFirmwareTool; nothing queues it
     kJobRunFirmwareTool = 21,  // start the firmware update program
 };
 
@@ -89,7 +99,7 @@ enum : int {
 // Window messages of the program.
 enum : UINT {
     kMsgStoredKeyAction = 1092,     // only from the program itself (OwnMessage.h)
-    kMsgTrayNotify = 1690,
+    kMsgTrayNotify = 1690,          // the tray icon's mouse messages
     kMsgExitRequest = 1691,         // only from the program itself
     kMsgApplyKeyboardTexts = 2022,  // only from the program itself
 };
@@ -115,6 +125,28 @@ public:
         const wchar_t* icon;
     };
 
+    // The controls of one settings page; both pages have the same ids.
+    struct ConfigPage
+    {
+        CArea* panel = nullptr;            // 128
+        MText* languageLabel = nullptr;    // 129
+        MComboBox* language = nullptr;     // 130
+        CCheckButton* autostart = nullptr; // 131
+        MControlFont* resetKeys = nullptr; // 132, not placed
+        MControlFont* factoryReset = nullptr;  // 133
+        MControlFont* checkUpdate = nullptr;   // 134, not placed
+        MControlFont* firmware = nullptr;      // 135, not placed
+        CArea* lowerPanel = nullptr;       // 611, the mouse page's only
+
+        // The texts of the controls.
+        static constexpr int kTextLanguage = 150;
+        static constexpr int kTextAutostart = 151;
+        static constexpr int kTextResetKeys = 152;
+        static constexpr int kTextFactoryReset = 153;
+        static constexpr int kTextCheckUpdate = 156;
+        static constexpr int kTextFirmware = 157;
+    };
+
     // The window's size at creation.
     static constexpr int kWidth = 1200;
     static constexpr int kHeight = 720;
@@ -124,6 +156,13 @@ public:
     // system time to present or remove every interface of the device.
     static constexpr DWORD kArrivalPauseMs = 1000;
     static constexpr DWORD kRemovalPauseMs = 1500;
+    // The settings database's name below the data folder.
+    static constexpr wchar_t kDatabaseName[] = L"Ostrel Q770_V2";
+    // lParam of message 1691 that ends the program.
+    static constexpr LPARAM kExitCommand = 610;
+    // The timers of the version checks; nothing sets them.
+    static constexpr UINT kSoftwareVersionTimer = 200;
+    static constexpr UINT kFirmwareVersionTimer = 300;
     // Device types: up to kLastKeyboardType keyboards, above mice.
     static constexpr int kLastKeyboardType = 600;
 
@@ -229,6 +268,93 @@ public:
     BOOL RemoveTrayIcon(BOOL absent = FALSE);
     // Message 1691: lParam 610 ends the program.
     LRESULT OnExitRequest(LPARAM lParam);
+    // The close button: hides the window to the tray (1) or ends the program
+    // as "exit_mode" says, asking the user first while it is 0.
+    LRESULT OnCloseButton();
+    // Message 1690: a left press shows the window, a right release the menu.
+    LRESULT OnTrayNotify(LPARAM mouseMessage);
+    // The tray menu's commands (WM_COMMAND); true when the command was one.
+    bool OnTrayCommand(WPARAM command);
+    // Runs the close behaviour dialog and shows the choice in the close
+    // button's tooltip.
+    void AskCloseBehaviour();
+    // Removes the tray icon and ends the process at once (UI thread only).
+    [[noreturn]] void ExitNow();
+
+    // ---- device reload, profile apply and factory reset (KeyboardDlgReload.cpp) ----
+    // The page loaders and senders that the jobs below run.
+    enum class PageStep {
+        MacroList,
+        MouseProfiles,
+        MouseLightPage,
+        DpiPage,
+        MusicLayer,
+        KeyboardProfiles,
+        KeyboardLightModes,
+        RemapTable,
+        ShowMouseKeyAssignments,
+        SendAllKeyAssignments,
+        SendDpiStage,
+        SendReportRate,
+        ShowKeyAssignments,
+    };
+    // The loaders that job 5 runs for a device type, in their order: a mouse
+    // (above 600) its five pages; a keyboard of type 200 to 600 its light
+    // modes; a smaller type macros, profiles, light modes and, while the
+    // software remap is active, the remap table.
+    std::vector<PageStep> ReloadStepsOf(int deviceType) const;
+    // The loaders that follow the factory reset command of a device type.
+    static std::vector<PageStep> ResetReloadStepsOf(int deviceType);
+    void RunPageStep(PageStep step);
+    // Job 5: the loaders of the current device's type.
+    void ReloadDevicePages();
+    // Job 12: the chosen mouse profile, whole, to the device.
+    void ApplyProfileToDevice();
+    // Job 10: the reset command of the current device's type, then its
+    // pages reloaded.
+    void SendFactoryReset();
+
+    // ---- configuration pages and their commands (KeyboardDlgConfig.cpp) ----
+    void BuildKeyboardConfigPage();
+    void BuildMouseConfigPage();
+    void SizeKeyboardConfigPage(CRect client);
+    void SizeMouseConfigPage(CRect client);
+    // The settings page of the current device's tab set.
+    ConfigPage& ShownConfigPage();
+    // Handlers of the settings pages; 1 when handled, 0 when cancelled or
+    // nothing could be done.
+    LRESULT OnLanguageSelected();
+    LRESULT OnAutostartClicked();
+    LRESULT OnResetKeys();
+    LRESULT OnFactoryReset();
+    LRESULT OnCheckUpdateClicked();
+    LRESULT OnFirmwareClicked();
+    // A question or notice to the user: 1 for OK, 2 for cancel. Type 4
+    // offers OK and cancel, type 0 OK alone.
+    int AskUser(int messageId, int captionId, int type);
+
+    // ---- language refresh (KeyboardDlgLanguage.cpp) ----
+    // The frame, the mouse tab set and its pages in the current language.
+    void RefreshLanguageTexts();
+    // The frame, the keyboard tab set and its pages (message 2022).
+    void RefreshKeyboardTexts();
+
+    // ---- firmware and software updates (KeyboardDlgUpdate.cpp) ----
+    // Job 21: closes the devices and starts the firmware update program;
+    // once it runs, asks the UI thread to end the program. A program that
+    // cannot be started leaves the devices reopened after 2 s.
+    void RunFirmwareTool();
+    // Timer 200 (nothing sets it): marks the update button when the upgrade
+    // address offers a newer version.
+    void CheckSoftwareVersion();
+    // Jobs 19 and 20: the package downloaded, unpacked and, signed, started;
+    // then the UI thread is asked to end the program.
+    void DownloadSoftwareSetup();
+    void DownloadFirmwareTool();
+
+    // ---- stored key actions (KeyboardDlgKeyActions.cpp) ----
+    // Message 1092: runs the "other" action stored under the id.
+    void RunStoredKeyAction(int actionId);
 
     // ---- key table and macro table of a keyboard (job 6) ----
     // The macro table, kKeyTablePauseMs, then the key table, each read from
@@ -389,6 +515,12 @@ public:
     std::vector<int> m_musicColumns;
     std::vector<int> m_musicPointGroups;  // row-major over the grid
     CString m_dataFolder;            // the settings database's folder: the user's data folder
+    // ---- settings pages, updates, tray and close ----
+    HttpDownloader m_downloader;     // the update packages' downloads (jobs 19, 20)
+    ConfigPage m_keyboardConfig;
+    ConfigPage m_mouseConfig;
+    UpgradeButton* m_updateButton = nullptr;  // 134 of the keyboard page
+    UINT m_taskbarCreatedMessage = 0;  // the shell's "TaskbarCreated": the tray icon again
 
 private:
     // The type's pages: a keyboard for types up to 600, a mouse above.
@@ -463,6 +595,14 @@ private:
     // Stops the worker and waits for it, answering the messages it sends
     // this thread meanwhile.
     void StopWorker();
+    // Parts of the language refresh: the frame's tooltips, a tab set's
+    // items and the home page's status; the page title by a tab item id of
+    // the pages given (0 empties it); a settings page; a light mode list
+    // refilled from the current profile's rows.
+    void RefreshFrameTexts(MTabCtrl* tabs);
+    void RefreshPageTitle(int itemId, std::initializer_list<int> pageIds);
+    void RefreshConfigPageTexts(ConfigPage& page);
+    void RefillLightList(UINT listId, bool onlyPlainModes);
 
     HDEVNOTIFY m_deviceNotification;
     HICON m_pendingTrayIcon;         // loaded, not yet added to the tray
@@ -474,6 +614,13 @@ private:
 
 // The skin folder: the program folder + "skins\" + the theme.
 CString GetSkinFolder();
+
+// A list item's default name ("Profile 2", "宏3") in the language given: an
+// item that begins with the other language's word (englishWord for 2052,
+// chineseWord for 1033; exact, case included) gets `word` in its place. Any
+// other item, and any other language, keeps its text.
+CString ReplaceDefaultName(const CString& itemText, int languageId, const CString& word, const wchar_t* englishWord,
+                           const wchar_t* chineseWord);
 
 // `base` followed by " n" for the first n from 1 on that is not in `taken`
 // (exact comparison).

@@ -9,6 +9,7 @@
 #include "CArea.h"
 #include "CDeviceCtrl.h"
 #include "DeviceDataDB.h"
+#include "FirmwareProgram.h"
 #include "HidDeviceManager.h"
 #include "LanguageText.h"
 #include "MPicture.h"
@@ -20,9 +21,6 @@
 #include "VendorReportListener.h"
 
 namespace {
-
-// The settings database: one file for every device type.
-constexpr wchar_t kDatabaseName[] = L"Ostrel Q770_V2";
 
 // The firmware button of the settings pages.
 constexpr UINT kFirmwareButtonId = 135;
@@ -46,15 +44,6 @@ void SetText(MText* text, const CString& title)
 {
     if (text)
         text->SetTitle(title);
-}
-
-// The device's firmware version as the layout's text would write it: its
-// digits in hexadecimal, read as a decimal number.
-int FirmwareNumber(int deviceVersion)
-{
-    CString hex;
-    hex.Format(L"%x", deviceVersion);
-    return _wtoi(hex);
 }
 
 } // namespace
@@ -324,7 +313,7 @@ bool KeyboardDlg::CheckFirmwareVersionOf(int deviceIndex, const CString& layoutV
 {
     int version = 0;
     GetHidDeviceManager()->QueryFirmwareVersion(version, deviceIndex);
-    if (version <= 0 || FirmwareNumber(version) >= _wtoi(layoutVersion))
+    if (!IsFirmwareOlder(version, layoutVersion))
         return false;
     QueueJob(kJobRunFirmwareTool);
     return true;
@@ -332,6 +321,6 @@ bool KeyboardDlg::CheckFirmwareVersionOf(int deviceIndex, const CString& layoutV
 
 bool KeyboardDlg::CheckFirmwareVersion()
 {
-    KillTimer(300);
+    KillTimer(kFirmwareVersionTimer);
     return CheckFirmwareVersionOf(m_deviceIndex, m_firmwareVersion);
 }

@@ -24,6 +24,7 @@ constexpr UINT kCodeColourPicked = 27;
 constexpr UINT kKeyboardTabsId = 47;
 constexpr UINT kMouseTabsId = 500;
 constexpr UINT kDeviceListId = 54;
+constexpr UINT kCloseButtonId = 42;
 constexpr UINT kMinimizeButtonId = 43;
 constexpr UINT kWebsiteButtonId = 45;
 constexpr UINT kStoreButtonId = 46;
@@ -141,9 +142,27 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lPa
 LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
 {
     switch (ctrlId) {
+    case kCloseButtonId:
+        return OnCloseButton();
     case kMinimizeButtonId:
         OnMinimize();
         return 1;
+    // ---- the settings pages ----
+    case 130:
+    case 605:
+        return OnLanguageSelected();
+    case 131:
+    case 606:
+        return OnAutostartClicked();
+    case 132:
+        return OnResetKeys();
+    case 133:
+    case 608:
+        return OnFactoryReset();
+    case 134:
+        return OnCheckUpdateClicked();
+    case 135:
+        return OnFirmwareClicked();
     case kWebsiteButtonId:
         OpenWebAddress(m_websiteUrl);
         return 1;
@@ -189,7 +208,7 @@ void KeyboardDlg::OpenWebAddress(const CString& url)
 {
     // The address comes from config.xml: only a web address is handed to the
     // shell, never a program or a file.
-    if (url.Left(7).CompareNoCase(L"http://") != 0 && url.Left(8).CompareNoCase(L"https://") != 0)
+    if (!IsWebAddress(url))
         return;
     ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -214,8 +233,25 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         if (msg == kMsgExitRequest)
             return OnExitRequest(lParam);
+        if (msg == kMsgStoredKeyAction) {
+            RunStoredKeyAction(static_cast<int>(lParam));
+            return 1;
+        }
+        RefreshKeyboardTexts();
+        return 0;
+    case kMsgTrayNotify:
+        return OnTrayNotify(lParam);
+    case WM_COMMAND:
+        // The tray menu's commands; the window's own handling follows.
+        OnTrayCommand(wParam);
         break;
     default:
+        if (m_taskbarCreatedMessage != 0 && msg == m_taskbarCreatedMessage) {
+            // A new shell has an empty tray: the icon goes in again.
+            if (m_trayIcon.hIcon)
+                Shell_NotifyIconW(NIM_ADD, &m_trayIcon);
+            return 0;
+        }
         break;
     }
     return MDialog::OnWindowMessage(msg, wParam, lParam);

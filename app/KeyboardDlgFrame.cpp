@@ -10,12 +10,12 @@
 #include "CArea.h"
 #include "CDeviceCtrl.h"
 #include "CImageButton.h"
+#include "CloseWindowTipDlg.h"
 #include "LanguageText.h"
 #include "MPicture.h"
 #include "MTabCtrl.h"
 #include "MTabLayout.h"
 #include "MText.h"
-#include "ProductRegistry.h"
 
 namespace {
 
@@ -66,8 +66,6 @@ constexpr wchar_t kHomeLogo[] = L"icon\\bg_logo1.png";
 constexpr int kKeyboardLightPage = 3;
 
 // The texts of the frame.
-constexpr int kTextCloseToTray = 171;
-constexpr int kTextCloseExits = 172;
 constexpr int kTextMinimize = 2;
 constexpr int kTextWebsite = 5;
 constexpr int kTextNoDevice = 61;
@@ -78,9 +76,6 @@ constexpr DWORD kHomeTitleColour = 0xFFC8C8C8;
 constexpr DWORD kDeviceColour = 0xFF10A8FF;
 constexpr DWORD kInfoColour = 0xFF969696;
 constexpr DWORD kTabTextColour = 0xFFADADAD;
-
-// The registry value of the close behaviour: 2 ends the program.
-constexpr int kExitModeEnd = 2;
 
 void StyleText(MText* text, DWORD colour, int size, bool bold, UINT alignment)
 {
@@ -148,8 +143,7 @@ void KeyboardDlg::InitUI(CRect client)
     // the logos first would only cost the start-up time.
     m_pageIcon = picture(40, nullptr, TRUE);
     m_backgroundLogo = picture(41, nullptr, TRUE);
-    const int exitMode = GetRegistryInt(L"exit_mode");
-    m_closeButton = button(42, L"main_sysbtn_close.png", exitMode == kExitModeEnd ? kTextCloseExits : kTextCloseToTray);
+    m_closeButton = button(42, L"main_sysbtn_close.png", CloseWindowTipDlg::CloseButtonTextId());
     m_minimizeButton = button(43, L"main_sysbtn_min.png", kTextMinimize);
     m_websiteButton = button(45, L"main_sysbtn_website.png", kTextWebsite);
     m_mousePagePicture = picture(505, nullptr, FALSE);
@@ -206,6 +200,9 @@ void KeyboardDlg::InitUI(CRect client)
         StyleText(m_homeInfo2, kInfoColour, 18, false, 1);
     }
 
+    // The page builders, in their order.
+    BuildKeyboardConfigPage();
+    BuildMouseConfigPage();
     BuildMouseLightPage();
 
     UISize(client);

@@ -114,8 +114,10 @@ void KeyboardDlg::Run()
     }
 
     // The device switch and the firmware update concern the device chosen or
-    // checked, not the current one, and find it themselves.
-    const bool needsCurrentDevice = code != kJobSelectDevice && code != kJobRunFirmwareTool;
+    // checked, not the current one, and find it themselves; the downloads
+    // need no device.
+    const bool needsCurrentDevice = code != kJobSelectDevice && code != kJobRunFirmwareTool &&
+                                    code != kJobDownloadSetup && code != kJobDownloadFirmwareTool;
     if (!needsCurrentDevice || m_deviceConnected) {
         WindowDisabled disabled(*this);
         {
@@ -153,14 +155,6 @@ void KeyboardDlg::RunJob(int code)
         SendKeyTable();
         break;
     // ---- lighting ----
-    case kJobReloadPages:
-        if (IsMouseType(m_deviceType)) {
-            LoadMouseLightPage();
-            LoadMusicLayer();
-        } else {
-            LoadLightModes();
-        }
-        break;
     case kJobSendLightMode:
         SendLightMode();
         break;
@@ -181,6 +175,25 @@ void KeyboardDlg::RunJob(int code)
         PlayMacroOnVirtualDevice(macroId, m_stopPlayback);
         break;
     }
+    // ---- the shell's own jobs: reload, reset, profile, updates ----
+    case kJobReloadPages:
+        ReloadDevicePages();
+        break;
+    case kJobFactoryReset:
+        SendFactoryReset();
+        break;
+    case kJobApplyProfile:
+        ApplyProfileToDevice();
+        break;
+    case kJobDownloadSetup:
+        DownloadSoftwareSetup();
+        break;
+    case kJobDownloadFirmwareTool:
+        DownloadFirmwareTool();
+        break;
+    case kJobRunFirmwareTool:
+        RunFirmwareTool();
+        break;
     default:
         break;
     }

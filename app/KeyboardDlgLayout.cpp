@@ -63,5 +63,8 @@ void KeyboardDlg::UISize(CRect client)
         Place(page, pageArea);
     Place(m_mousePagePicture, CRect(650, 60, 851, 440));
 
+    // The pages, in their order.
+    SizeKeyboardConfigPage(client);
+    SizeMouseConfigPage(client);
     SizeMouseLightPage(client);
 }

@@ -242,3 +242,10 @@ with open(os.path.join(www, 'blocks25600.bin'), 'wb') as f:
     f.write(pattern(25600))
 with open(os.path.join(www, 'small.bin'), 'wb') as f:
     f.write(pattern(3000))
+
+# Version texts of the upgrade address, one folder per case.
+for kind, text in (('same', '1.0.3'), ('newer', '1.0.4'), ('longer', '1.0.3.1'), ('older', '1.0.2'),
+                   ('toolong', '1.0.3.00001')):
+    os.makedirs(os.path.join(www, 'version-' + kind), exist_ok=True)
+    with open(os.path.join(www, 'version-' + kind, 'version'), 'w') as f:
+        f.write(text)

@@ -1,0 +1,135 @@
+// The worker jobs that belong to no single page: the reload of every page of
+// a newly chosen device (job 5), the chosen mouse profile sent whole (job 12)
+// and the factory reset command of the device's type (job 10).
+
+#include "KeyboardDlg.h"
+
+#include <algorithm>
+
+#include "CRadioButton.h"
+#include "DeviceClock.h"
+#include "HidDeviceManager.h"
+
+namespace {
+
+// Device types: keyboards of the first family below 200, of the second from
+// 200 to 600; mice of the first family from 601 to 699, of the second from 700.
+constexpr int kSecondKeyboardFamily = 200;
+constexpr int kSecondMouseFamily = 700;
+
+// The report-rate choice that a factory reset shows (the device's default).
+constexpr UINT kDefaultReportRateRadio = 527;
+
+// The profile apply's pause between the DPI stage and the report rate.
+constexpr unsigned int kProfileApplyPauseMs = 300;
+// The pauses of the keyboards' reset commands.
+constexpr unsigned int kFirstKeyboardResetPauseMs = 100;
+constexpr unsigned int kSecondKeyboardResetPauseMs = 1600;
+
+constexpr unsigned int kCommandSize = 65;
+constexpr unsigned int kFeatureSize = 61;
+
+} // namespace
+
+std::vector<KeyboardDlg::PageStep> KeyboardDlg::ReloadStepsOf(int deviceType) const
+{
+    using enum PageStep;
+    if (IsMouseType(deviceType))
+        return {MacroList, MouseProfiles, MouseLightPage, DpiPage, MusicLayer};
+    if (deviceType >= kSecondKeyboardFamily)
+        return {KeyboardLightModes};
+    std::vector<PageStep> steps = {MacroList, KeyboardProfiles, KeyboardLightModes};
+    if (m_remapActive)
+        steps.push_back(RemapTable);
+    return steps;
+}
+
+std::vector<KeyboardDlg::PageStep> KeyboardDlg::ResetReloadStepsOf(int deviceType)
+{
+    using enum PageStep;
+    if (IsMouseType(deviceType))
+        return {MacroList, MouseProfiles, MouseLightPage, DpiPage};
+    if (deviceType < kSecondKeyboardFamily)
+        return {MacroList, KeyboardProfiles, KeyboardLightModes};
+    return {KeyboardLightModes};
+}
+
+void KeyboardDlg::RunPageStep(PageStep step)
+{
+    // The one place where the jobs reach the pages' loaders and senders. A
+    // step whose page is not in the program yet has nothing to do.
+    switch (step) {
+    case PageStep::RemapTable:
+        LoadRemapTable();
+        break;
+    case PageStep::MouseLightPage:
+        LoadMouseLightPage();
+        break;
+    case PageStep::MusicLayer:
+        LoadMusicLayer();
+        break;
+    case PageStep::KeyboardLightModes:
+        LoadLightModes();
+        break;
+    case PageStep::MacroList:
+    case PageStep::MouseProfiles:
+    case PageStep::DpiPage:
+    case PageStep::KeyboardProfiles:
+    case PageStep::ShowMouseKeyAssignments:
+    case PageStep::SendAllKeyAssignments:
+    case PageStep::SendDpiStage:
+    case PageStep::SendReportRate:
+    case PageStep::ShowKeyAssignments:
+        break;
+    }
+}
+
+void KeyboardDlg::ReloadDevicePages()
+{
+    for (PageStep step : ReloadStepsOf(m_deviceType))
+        RunPageStep(step);
+}
+
+void KeyboardDlg::ApplyProfileToDevice()
+{
+    using enum PageStep;
+    for (PageStep step : {ShowMouseKeyAssignments, SendAllKeyAssignments, MouseLightPage, DpiPage, SendDpiStage})
+        RunPageStep(step);
+    // The device takes its new DPI stage before the report rate.
+    DeviceSleep(kProfileApplyPauseMs);
+    RunPageStep(SendReportRate);
+}
+
+void KeyboardDlg::SendFactoryReset()
+{
+    HidDeviceManager* manager = GetHidDeviceManager();
+    unsigned char buffer[kCommandSize] = {};
+    const int type = m_deviceType;
+
+    if (IsMouseType(type)) {
+        // Both mouse families: the command 33 04, the first with a 01 after it.
+        const unsigned char command[] = {0x2B, 0xAA, 0x55, 0xCC, 0x33, 0x04, 0x01};
+        const size_t length = type >= kSecondMouseFamily ? 6 : 7;
+        std::copy(command, command + length, buffer + 1);
+        manager->SendCommand(buffer, m_deviceIndex, false);
+    } else if (type < kSecondKeyboardFamily) {
+        const unsigned char command[] = {0x07, 0xF0, 0xAA};
+        std::copy(std::begin(command), std::end(command), buffer);
+        manager->SendFeatureData(buffer, kFeatureSize, m_deviceIndex);
+        DeviceSleep(kFirstKeyboardResetPauseMs);
+    } else {
+        const unsigned char command[] = {0xBB, 0xAA, 0x99, 0x88, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+        std::copy(std::begin(command), std::end(command), buffer);
+        manager->SendOutputReport(buffer, m_deviceIndex);
+        DeviceSleep(kSecondKeyboardResetPauseMs);
+        std::fill(std::begin(buffer), std::end(buffer), 0);
+        std::copy(command, command + 4, buffer);
+        manager->SendOutputReport(buffer, m_deviceIndex);
+    }
+    for (PageStep step : ResetReloadStepsOf(type))
+        RunPageStep(step);
+    if (IsMouseType(type)) {
+        if (auto* rate = dynamic_cast<CRadioButton*>(GetControl(kDefaultReportRateRadio)))
+            rate->SetCheck(1);
+    }
+}
