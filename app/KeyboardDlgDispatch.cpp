@@ -18,6 +18,7 @@ namespace {
 // Notification codes.
 constexpr UINT kCodePressed = 1;
 constexpr UINT kCodeClicked = 2;
+constexpr UINT kCodeColourPicked = 27;
 
 // Control ids of the frame.
 constexpr UINT kKeyboardTabsId = 47;
@@ -117,9 +118,23 @@ LRESULT KeyboardDlg::OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM lPara
     return code == kCodeClicked ? DispatchClick(ctrlId) : 0;
 }
 
-bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM, LRESULT& result)
+bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam, LRESULT& result)
 {
+    const int c = static_cast<int>(code);
     switch (ctrlId) {
+    // ---- lighting ----
+    case 68: result = OnLightModeSelected(c); return true;
+    case 69: result = OnKeyColorNotify(c, static_cast<int>(wParam), static_cast<int>(lParam)); return true;
+    case 555: result = OnMouseLightModeSelected(c); return true;
+    case 565: if (code != kCodeColourPicked) return false; result = OnPaletteColorPicked(); return true;
+    case 592: if (code != kCodeColourPicked) return false; result = OnAreaPaletteColorPicked(); return true;
+    case 569: result = OnPaletteRedEdited(c); return true;
+    case 570: result = OnPaletteGreenEdited(c); return true;
+    case 571: result = OnPaletteBlueEdited(c); return true;
+    case 596: result = OnAreaPaletteRedEdited(c); return true;
+    case 597: result = OnAreaPaletteGreenEdited(c); return true;
+    case 598: result = OnAreaPaletteBlueEdited(c); return true;
+
     case kKeyboardTabsId:
         result = code == kCodeClicked ? OnKeyboardTab(static_cast<int>(wParam)) : 0;
         return true;
@@ -186,6 +201,19 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
         return OnImportProfile();
     case kExportProfileId:
         return OnExportProfile();
+    // ---- lighting ----
+    case 72: return OnLightBrightnessChanged();
+    case 74: return OnLightSpeedChanged();
+    case 76: case 77: return OnLightDirectionChanged();
+    case 78: return OnColorLayerChanged();
+    case 79: return OnToggleKeyColorEdit();
+    case 559: return OnMouseLightBrightnessChanged();
+    case 561: return OnMouseLightSpeedChanged();
+    case 563: case 564: return OnMouseLightDirectionChanged();
+    case 572: case 573: case 574: case 575: case 576: case 577: case 578: case 579:
+        return OnLightColorButtonClicked(ctrlId);
+    case 600: return OnMusicEffectChanged();
+    case 602: return OnMusicLevelChanged();
     case 44:
     case 81:
     case 83:

@@ -66,4 +66,5 @@ void KeyboardDlg::UISize(CRect client)
     // The pages, in their order.
     SizeKeyboardConfigPage(client);
     SizeMouseConfigPage(client);
+    SizeMouseLightPage(client);
 }

@@ -68,12 +68,18 @@ void KeyboardDlg::RunPageStep(PageStep step)
     case PageStep::ShowKeyAssignments:
         ShowKeyAssignments(m_profileId);
         break;
+    case PageStep::MouseLightPage:
+        LoadMouseLightPage();
+        break;
+    case PageStep::MusicLayer:
+        LoadMusicLayer();
+        break;
+    case PageStep::KeyboardLightModes:
+        LoadLightModes();
+        break;
     case PageStep::MacroList:
     case PageStep::MouseProfiles:
-    case PageStep::MouseLightPage:
     case PageStep::DpiPage:
-    case PageStep::MusicLayer:
-    case PageStep::KeyboardLightModes:
     case PageStep::ShowMouseKeyAssignments:
     case PageStep::SendAllKeyAssignments:
     case PageStep::SendDpiStage:

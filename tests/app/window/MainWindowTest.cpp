@@ -22,27 +22,11 @@
 #include "OwnMessage.h"
 #include "Product.h"
 #include "WaitDlg.h"
+#include "PumpMessages.h"
 #include "WaitFor.h"
 #include "app/MainWindowTestSupport.h"
 
 namespace {
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    return WaitFor([&] {
-        Pump();
-        return done();
-    }, timeoutMs);
-}
 
 // The main window made as the program makes it, but shown without its modal
 // loop so that the test pumps its messages.
