@@ -6,8 +6,10 @@
 
 class CArea;
 class CCheckButton;
+class CColorButton;
 class CDeviceCtrl;
 class CImageButton;
+class CirclePalette;
 class CRadioButton;
 class CRecordList;
 class DListBox;
@@ -22,6 +24,7 @@ class MSlider;
 class MTabCtrl;
 class MTabLayout;
 class MText;
+class MouseLight;
 
 struct KeyboardDef
 {
@@ -138,4 +141,28 @@ struct KeyboardDef
     MText* m_doubleClickTitle = nullptr;                       // 537
     MSlider* m_doubleClickSlider = nullptr;                    // 538
     MText* m_doubleClickText = nullptr;                        // 539
+    // ---- the mouse lighting page (layout 503) ----
+    CArea* m_lightModePanel = nullptr;             // 554
+    DListBox* m_mouseLightModes = nullptr;         // 555
+    MouseLight* m_mouseLightZones = nullptr;       // 556
+    CArea* m_lightSettingsPanel = nullptr;         // 557: not placed
+    MText* m_mouseBrightnessText = nullptr;        // 558
+    MSlider* m_mouseBrightness = nullptr;          // 559
+    MText* m_mouseSpeedText = nullptr;             // 560
+    MSlider* m_mouseSpeed = nullptr;               // 561
+    MText* m_mouseDirectionText = nullptr;         // 562
+    CRadioButton* m_mouseDirection[2] = {};        // 563 left, 564 right
+    CirclePalette* m_modePalette = nullptr;        // 565
+    MText* m_modeRgbTexts[3] = {};                 // 566 to 568
+    MEdit* m_modeRgbEdits[3] = {};                 // 569 to 571: red, green, blue
+    CColorButton* m_modeColourButtons[8] = {};     // 572 to 579: seven presets, multicolour
+    MText* m_areaTexts[6] = {};                    // 580 to 585
+    CColorButton* m_areaButtons[6] = {};           // 586 to 591
+    CirclePalette* m_areaPalette = nullptr;        // 592
+    MText* m_areaRgbTexts[3] = {};                 // 593 to 595
+    MEdit* m_areaRgbEdits[3] = {};                 // 596 to 598
+    MText* m_musicEffectText = nullptr;            // 599
+    MComboBox* m_musicEffect = nullptr;            // 600
+    MText* m_musicLevelText = nullptr;             // 601
+    MSlider* m_musicLevel = nullptr;               // 602
 };

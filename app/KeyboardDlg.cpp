@@ -83,6 +83,8 @@ KeyboardDlg::KeyboardDlg()
       m_screenWidth(GetSystemMetrics(SM_CXSCREEN)),
       m_screenHeight(GetSystemMetrics(SM_CYSCREEN)),
       m_selectedAreaButton(586),
+      m_visualizerStarted(false),
+      m_lastScreenFrame(0),
       m_dataFolder(GetUserDataFolder()),
       m_copiedMacroId(0),
       m_macroMenuOpen(false),
@@ -191,6 +193,8 @@ void KeyboardDlg::StopWindowThreads()
 {
     // The worker first: a job of it may start the key monitor again.
     StopWorker();
+    // The worker read its frames; nothing else does.
+    m_visualizer.StopRenderThread();
     // The monitor thread reads m_remapActions through this window's proxy, and
     // the map is destroyed before the monitor member: end the thread first.
     m_keyMonitor.Stop();

@@ -20,13 +20,22 @@
 // dispatch, key capture), KeyboardDlgFrame.cpp (frame, tabs, page switching),
 // KeyboardDlgLayout.cpp (sizes), KeyboardDlgDevices.cpp (scanning, arrival,
 // selection), KeyboardDlgDeviceFiles.cpp (config.xml and the layout files),
-// KeyboardDlgTray.cpp, KeyboardDlgKeyTable.cpp, KeyboardDlgRemap.cpp.
+// KeyboardDlgTray.cpp, KeyboardDlgKeyTable.cpp, KeyboardDlgRemap.cpp,
+// KeyboardDlgKeyLight.cpp and KeyboardDlgMouseLight.cpp (the lighting pages),
+// KeyboardDlgLightStream.cpp (music and screen-colour streaming).
+//
+// Lighting: the worker's idle tick streams light frames while the mouse
+// lighting page shows a streaming mode; the Visualizer's render thread
+// (started by job 2) composes the music picture it reads. Per-key frames go
+// out from the UI thread through m_frameGate, which keeps them out of the
+// worker's sequences.
 
 #include <windows.h>
 #include <dbt.h>
 #include <shellapi.h>
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <list>
 #include <map>
@@ -38,6 +47,7 @@
 #include "CThreadBasic.h"
 #include "HttpDownloader.h"
 #include "CritSection.h"
+#include "FrameSequenceGate.h"
 #include "DatabaseRows.h"
 #include "DeviceLayoutFile.h"
 #include "DeviceListFile.h"
@@ -46,9 +56,11 @@
 #include "MDialog.h"
 #include "MImageList.h"
 #include "RemapTable.h"
+#include "Visualizer.h"
 
 class CCheckButton;
 class DListBox;
+enum class KeySide;
 class DPIControl;
 class KeyboardCtrl;
 class KeyboardHookDispatcher;
@@ -59,6 +71,13 @@ class UpgradeButton;
 class VendorReportListener;
 class WaitDlg;
 
+// A macro that an import made: its stored name and new id.
+struct CreatedMacro
+{
+    CString name;
+    int id;
+};
+
 // Worker job codes (the worker's table is KeyboardDlg::RunJob).
 enum : int {
     kJobRefreshOnArrival = 2,  // start-up and device arrival: rescan, show the fitting page
@@ -66,17 +85,33 @@ enum : int {
     kJobSelectDevice = 4,      // OnDeviceTypeChanged
     kJobReloadPages = 5,       // reload the pages of a newly chosen device
     kJobSendKeyTable = 6,      // SendKeyTable
+    kJobSendLightMode = 7,     // SendLightMode (keyboards)
+    kJobSendKeyLightTable = 8, // SendKeyLightTable (keyboards; nothing queues it)
     kJobFactoryReset = 10,     // SendFactoryReset
     kJobPlayMacro = 11,        // PlayMacroOnVirtualDevice(m_playMacroId)
     kJobApplyProfile = 12,     // ApplyProfileToDevice
     kJobSendMouseKey = 13,     // SendKeyAssignment
     kJobSendMouseKeys = 14,    // SendAllKeyAssignments
+    kJobSendMouseLightMode = 15,  // SendMouseLightMode
     kJobSendReportRate = 16,   // SendReportRate
     kJobSendAntiShake = 17,    // SendAntiShake
     kJobSendDpiStage = 18,     // SendDpiStage
     kJobDownloadSetup = 19,    // DownloadSoftwareSetup; nothing queues it
     kJobDownloadFirmwareTool = 20,  // DownloadFirmwareTool; nothing queues it
     kJobRunFirmwareTool = 21,  // start the firmware update program
+};
+
+// Feature bits of a light mode (config_func, the layout's "attribute").
+enum : int {
+    kLightHasBrightness = 0x001,
+    kLightHasSpeed = 0x002,
+    kLightHasDirection = 0x004,
+    kLightHasColour = 0x020,       // mouse: one colour
+    kLightHasColourIndex = 0x040,  // mouse: the colour presets
+    kLightHasAreas = 0x080,        // mouse: six area colours
+    kLightPerKey = 0x100,          // keyboard: per-key colour layers
+    kLightMusic = 0x200,
+    kLightScreenColour = 0x400,
 };
 
 // Window messages of the program.
@@ -348,6 +383,122 @@ public:
     void SendKeyTable();
     void SendMacros();
 
+    // ---- keyboard key page (KeyboardDlgKeys.cpp) ----
+    // The key rows of a profile and m_fnLayer checked on the picture with
+    // their tips; the picker's mark cleared.
+    void ShowKeyAssignments(int profile);
+    // The second tip line of a row.
+    CString DescribeKeyBinding(const KeyMacroRow& row);
+    // Stores the row for m_profileId, m_fnLayer and m_keyCode (kind 0
+    // deletes), shows it and sends the tables.
+    void SaveKeyBinding(KeyMacroRow& row);
+    LRESULT OnKeyboardCtrlNotify(UINT code);
+    // Message 1825 of the key menu; 0 when a full table refuses it.
+    LRESULT OpenCustomKeyDlg(WPARAM wParam, LPARAM command);
+    LRESULT OnKeyFunctionSelected();
+    // Runs the custom key dialog of a kind for m_keyCode; its result.
+    UINT RunCustomKeyDlg(int kind);
+    // Kinds that take an entry of the device's key table (not none, a macro
+    // or a shortcut).
+    static bool IsKeyTableKind(int kind);
+    // A stored macro name with the current language's default prefix.
+    static CString MacroDisplayNameOf(const CString& stored);
+
+    // ---- keyboard profiles (KeyboardDlgProfiles.cpp) ----
+    // Lists the profiles (the first-run three on an empty table), makes the
+    // active one current and shows its key rows. Jobs 5 and 10.
+    void LoadProfiles();
+    LRESULT OnAddProfile();
+    // 0 for the last profile or without a selection.
+    LRESULT OnDeleteProfile();
+    LRESULT OnRenameProfile();
+    LRESULT OnProfileListNotify(UINT code);
+    LRESULT OnProfileMenuCommand(WPARAM wParam, LPARAM command);
+    // A stored profile name with the current language's default prefix.
+    static CString ProfileDisplayNameOf(const CString& stored);
+
+    // ---- profile and macro files (KeyboardDlgFiles.cpp) ----
+    // Each asks for the file with the common dialog; 0 when cancelled or
+    // refused. A file with a value out of range is refused whole.
+    LRESULT OnExportProfile();
+    LRESULT OnImportProfile();
+    LRESULT OnExportMouseProfile();
+    LRESULT OnImportMouseProfile();
+    LRESULT OnExportMacro();
+    LRESULT OnImportMacro();
+    // The same without the dialogs and messages: false when the file was
+    // refused (nothing stored) or could not be written. The keyboard import
+    // makes the new profile current and shows it.
+    bool ExportProfileTo(int profile, const CString& name, bool mouse, const wchar_t* path);
+    bool ExportMacroTo(int macroId, const wchar_t* path);
+    bool ImportProfileFrom(const wchar_t* path);
+    bool ImportMouseProfileFrom(const wchar_t* path);
+    bool ImportMacroFrom(const wchar_t* path);
+    // ---- keyboard lighting (KeyboardDlgKeyLight.cpp) ----
+    // The page has no controls of its own in this program: the handlers find
+    // theirs by id (68 list, 69 picture, 72 and 74 sliders, 76 and 77 radios,
+    // 78 layer combo, 79 edit button) and do without those that do not exist.
+    // Fills the mode list from the profile's light rows (made from the layout
+    // first when it has none) and shows the active mode.
+    void LoadLightModes();
+    // Inserts the layout's modes for a profile without light rows, the
+    // layout's default mode active.
+    void EnsureLightModes();
+    // Shows the listed mode's settings and makes it the profile's active mode.
+    void ApplyLightMode();
+    LRESULT OnLightModeSelected(int code);
+    LRESULT OnKeyColorNotify(int code, int wParam, int keyValue);
+    LRESULT OnLightBrightnessChanged();
+    LRESULT OnLightSpeedChanged();
+    LRESULT OnLightDirectionChanged();
+    LRESULT OnColorLayerChanged();
+    LRESULT OnToggleKeyColorEdit();
+    void EndKeyColorEdit();
+    // Jobs 7 and 8.
+    void SendLightMode();
+    void SendKeyLightTable();
+
+    // ---- mouse lighting page (KeyboardDlgMouseLight.cpp) ----
+    void BuildMouseLightPage();
+    void SizeMouseLightPage(CRect client);
+    // Jobs 5, 10, 12: the list from the profile's light rows, the active mode shown.
+    void LoadMouseLightPage();
+    // Shows the mode selected in list 555 with only the controls it has.
+    void ShowMouseLightMode();
+    LRESULT OnMouseLightModeSelected(int code);
+    LRESULT OnMouseLightBrightnessChanged();
+    LRESULT OnMouseLightSpeedChanged();
+    LRESULT OnMouseLightDirectionChanged();
+    LRESULT OnLightColorButtonClicked(UINT id);
+    LRESULT OnPaletteColorPicked();
+    LRESULT OnAreaPaletteColorPicked();
+    LRESULT OnPaletteRedEdited(int code);
+    LRESULT OnPaletteGreenEdited(int code);
+    LRESULT OnPaletteBlueEdited(int code);
+    LRESULT OnAreaPaletteRedEdited(int code);
+    LRESULT OnAreaPaletteGreenEdited(int code);
+    LRESULT OnAreaPaletteBlueEdited(int code);
+    void ApplyPaletteEdits();
+    void ApplyAreaPaletteEdits();
+    // Job 15: SetLightMode up to type 699, SetLightModeEx from 700.
+    void SendMouseLightMode();
+
+    // ---- music and screen-colour streaming (KeyboardDlgLightStream.cpp) ----
+    // The worker's idle tick: one stream frame while the mouse lighting page
+    // shows a streaming mode of a type 601 to 699 device.
+    void StreamLightFrame();
+    void SendScreenColorFrame();
+    void SendMusicLightFrame();
+    void InitMusicSamplePoints();
+    // Job 5 for mice: the current profile's music row (made when missing)
+    // handed to the Visualizer.
+    void LoadMusicLayer();
+    void ApplyMusicLayer(int profile);
+    LRESULT OnMusicEffectChanged();
+    LRESULT OnMusicLevelChanged();
+    // Job 1 or 2: the Visualizer initialised and its render thread started, once.
+    void StartVisualizer();
+
     // Ends the macro playback that job 11 runs now, before its next step,
     // with every input released; a job 11 that starts later plays.
     void StopMacroPlayback();
@@ -556,6 +707,17 @@ public:
     int m_screenHeight;
     int m_selectedAreaButton;        // control id of the selected area colour button
     std::vector<KeyMacroRow> m_layoutKeyFunctions;  // the layout's mouse buttons and their functions
+    // ---- lighting ----
+    Visualizer m_visualizer;         // started by job 2, stopped with the window's threads
+    bool m_visualizerStarted;
+    // Keeps the UI thread's per-key frames out of the worker's sequences.
+    FrameSequenceGate m_frameGate;
+    DWORD m_lastScreenFrame;         // tick count of the last screen-colour frame
+    // The music sample grid: rows and columns of the Visualizer's image, and
+    // the zone group of each point (kUnmappedPoint: none).
+    std::vector<int> m_musicRows;
+    std::vector<int> m_musicColumns;
+    std::vector<int> m_musicPointGroups;  // row-major over the grid
     CString m_dataFolder;            // the settings database's folder: the user's data folder
     // ---- settings pages, updates, tray and close ----
     HttpDownloader m_downloader;     // the update packages' downloads (jobs 19, 20)
@@ -623,6 +785,48 @@ private:
     void CloseWaitOfRunningJob();
     // The texts of a list box of the window; none when it does not exist.
     std::vector<CString> ListTexts(UINT listId);
+    DListBox* KeyboardProfileList();
+    // The profile of a list's selection written to a file.
+    LRESULT ExportProfileOf(UINT listId, bool mouse);
+    // Macros that an import made, appended to the macro list and chosen.
+    void AddImportedMacros(const std::vector<CreatedMacro>& macros);
+    // Reads a profile file for a side and stores its macros and, into the
+    // profile that `targetProfile` gives inside the transaction, its rows.
+    bool ImportProfileFile(const wchar_t* path, KeySide side, CString& name,
+                           const std::function<int()>& targetProfile);
+    void ShowImportRefused();
+    void ShowWriteFailed();
+    // Key rows of m_profileId and m_fnLayer in the key table or, with
+    // false, in the macro table.
+    int CountKeyRows(bool keyTable);
+    // The limit message of a full table (unless the remap is in use).
+    bool RefuseFullTable(bool keyTable);
+    void ShowFnKeyMessage();
+    void ClearPickerMark();
+    // The remap table reloaded, or job 6 with its wait dialog.
+    void SendKeyAssignments();
+    // Lighting helpers.
+    bool ReadCurrentLightRow(LightRow& row);
+    // One setting of the current light row: read, changed, stored, and the
+    // job queued with a wait dialog when no job is queued; nothing without
+    // the row.
+    void ChangeLightRow(const std::function<void(LightRow&)>& change, int job);
+    // Fills a mode list from the profile's light rows that `listed` keeps
+    // (made from the layout first when there are none) and selects the
+    // profile's active mode, which becomes m_lightMode.
+    void ListLightModes(DListBox* list, const std::function<bool(const LightRow&)>& listed);
+    // Changes a setting of the Visualizer while its render thread is idle,
+    // then stores the music row of the current profile as `store` changes it.
+    void ChangeMusicSetting(const std::function<void()>& apply, const std::function<void(MusicLayerRow&)>& store);
+    // Queues a job with a wait dialog when none is queued.
+    void QueueJobWithWaitIfIdle(int code);
+    // Sends frames from the UI thread as one sequence (m_frameGate).
+    void SendUiFrames(std::vector<DeviceFrame> frames);
+    // The colour of three edits; each edit's number limited to 0..255.
+    DWORD ReadRgbEdits(MEdit* const* edits);
+    void ShowRgbEdits(MEdit* const* edits, DWORD colour);
+    LRESULT OnRgbEdited(MEdit* edit, int code, bool area);
+
     // Stops and joins the worker, the key monitor and the listeners.
     void StopWindowThreads();
     // Stops the worker and waits for it, answering the messages it sends

@@ -22,6 +22,7 @@ constexpr UINT kCodeClicked = 2;
 constexpr UINT kCodeMoved = 8;
 constexpr UINT kCodeEditChanged = 26;
 constexpr UINT kCodeEditEnded = 29;
+constexpr UINT kCodeColourPicked = 27;
 
 // Control ids of the frame.
 constexpr UINT kKeyboardTabsId = 47;
@@ -39,6 +40,18 @@ constexpr UINT kWheelLinesSliderId = 534;
 constexpr UINT kDoubleClickSliderId = 538;
 constexpr UINT kEnhancePrecisionId = 532;
 constexpr UINT kWheelPageScrollId = 536;
+// The keyboard key page: its profile list with its buttons, the keyboard
+// picture and the key function picker; the messages of their menus.
+constexpr UINT kAddProfileId = 57;
+constexpr UINT kDeleteProfileId = 58;
+constexpr UINT kRenameProfileId = 59;
+constexpr UINT kImportProfileId = 60;
+constexpr UINT kExportProfileId = 61;
+constexpr UINT kKeyboardProfileListId = 63;
+constexpr UINT kKeyPictureId = 64;
+constexpr UINT kKeyFunctionsId = 66;
+constexpr UINT kMsgKeyMenu = 1825;
+constexpr UINT kMsgProfileMenu = 1826;
 // The macro page's fixed-delay edit, enabled by the fixed-delay choice only.
 constexpr UINT kFixedDelayEditId = 112;
 // The mouse lighting page's area colour buttons.
@@ -130,7 +143,21 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lPa
             return false;
         return true;
     }
+    const int c = static_cast<int>(code);
     switch (ctrlId) {
+    // ---- lighting ----
+    case 68: result = OnLightModeSelected(c); return true;
+    case 69: result = OnKeyColorNotify(c, static_cast<int>(wParam), static_cast<int>(lParam)); return true;
+    case 555: result = OnMouseLightModeSelected(c); return true;
+    case 565: if (code != kCodeColourPicked) return false; result = OnPaletteColorPicked(); return true;
+    case 592: if (code != kCodeColourPicked) return false; result = OnAreaPaletteColorPicked(); return true;
+    case 569: result = OnPaletteRedEdited(c); return true;
+    case 570: result = OnPaletteGreenEdited(c); return true;
+    case 571: result = OnPaletteBlueEdited(c); return true;
+    case 596: result = OnAreaPaletteRedEdited(c); return true;
+    case 597: result = OnAreaPaletteGreenEdited(c); return true;
+    case 598: result = OnAreaPaletteBlueEdited(c); return true;
+
     case kKeyboardTabsId:
         result = code == kCodeClicked ? OnKeyboardTab(static_cast<int>(wParam)) : 0;
         return true;
@@ -182,6 +209,16 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lPa
                  : ctrlId == kWheelLinesSliderId ? OnWheelLinesChanged()
                                                  : OnDoubleClickTimeChanged();
         return true;
+    // The keyboard key page and its profile list.
+    case kKeyPictureId:
+        result = OnKeyboardCtrlNotify(code);
+        return true;
+    case kKeyFunctionsId:
+        result = OnKeyFunctionSelected();
+        return true;
+    case kKeyboardProfileListId:
+        result = OnProfileListNotify(code);
+        return true;
     default:
         return false;
     }
@@ -217,6 +254,29 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
     case kStoreButtonId:
         OpenWebAddress(m_storeUrl);
         return 1;
+    case kAddProfileId:
+        return OnAddProfile();
+    case kDeleteProfileId:
+        return OnDeleteProfile();
+    case kRenameProfileId:
+        return OnRenameProfile();
+    case kImportProfileId:
+        return OnImportProfile();
+    case kExportProfileId:
+        return OnExportProfile();
+    // ---- lighting ----
+    case 72: return OnLightBrightnessChanged();
+    case 74: return OnLightSpeedChanged();
+    case 76: case 77: return OnLightDirectionChanged();
+    case 78: return OnColorLayerChanged();
+    case 79: return OnToggleKeyColorEdit();
+    case 559: return OnMouseLightBrightnessChanged();
+    case 561: return OnMouseLightSpeedChanged();
+    case 563: case 564: return OnMouseLightDirectionChanged();
+    case 572: case 573: case 574: case 575: case 576: case 577: case 578: case 579:
+        return OnLightColorButtonClicked(ctrlId);
+    case 600: return OnMusicEffectChanged();
+    case 602: return OnMusicLevelChanged();
     case 44:
     case 81:
     case 83:
@@ -334,6 +394,10 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DEVICECHANGE:
         return OnDeviceBroadcast(wParam, lParam);
+    case kMsgKeyMenu:
+        return OpenCustomKeyDlg(wParam, lParam);
+    case kMsgProfileMenu:
+        return OnProfileMenuCommand(wParam, lParam);
     case kMsgStoredKeyAction:
     case kMsgExitRequest:
     case kMsgApplyKeyboardTexts:

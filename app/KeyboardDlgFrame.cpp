@@ -63,6 +63,7 @@ constexpr PageHeading kMouseHeadings[] = {
 };
 
 constexpr wchar_t kHomeLogo[] = L"icon\\bg_logo1.png";
+constexpr int kKeyboardLightPage = 3;
 
 // The texts of the frame.
 constexpr int kTextMinimize = 2;
@@ -205,6 +206,7 @@ void KeyboardDlg::InitUI(CRect client)
     BuildMouseKeyPage();
     BuildDpiPage();
     BuildMouseConfigPage();
+    BuildMouseLightPage();
 
     UISize(client);
 }
@@ -275,7 +277,11 @@ int KeyboardDlg::ShowTabPage(MTabCtrl* tabs, int index, std::span<const PageHead
 
 LRESULT KeyboardDlg::OnKeyboardTab(int index)
 {
-    ShowTabPage(m_keyboardTabs, index, kKeyboardHeadings);
+    // Leaving the lighting page ends its per-key editing.
+    if (m_pageId == kKeyboardLightPage && m_keyColorEdit)
+        EndKeyColorEdit();
+    if (ShowTabPage(m_keyboardTabs, index, kKeyboardHeadings) == kKeyboardLightPage)
+        OnLightModeSelected(2);
     return 1;
 }
 

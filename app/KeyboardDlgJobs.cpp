@@ -85,11 +85,15 @@ void KeyboardDlg::Run()
     int code = 0;
     {
         CritSectionGuard guard(&m_jobLock);
-        // A tick without a job does nothing, not even ask for the timer
-        // resolution: the idle program stays idle.
-        if (m_jobs.empty())
-            return;
-        code = m_jobs.front().code;  // it stays queued while it runs
+        if (!m_jobs.empty())
+            code = m_jobs.front().code;  // it stays queued while it runs
+    }
+    if (code == 0) {
+        // A tick without a job asks for no timer resolution: the idle
+        // program stays idle unless the lighting page streams.
+        FrameSequenceGate::Scope sending(m_frameGate);
+        StreamLightFrame();
+        return;
     }
     TimerResolution resolution;
 
@@ -98,9 +102,12 @@ void KeyboardDlg::Run()
         DeviceSleep(code == kJobRefreshOnArrival ? kArrivalPauseMs : kRemovalPauseMs);
         {
             WindowDisabled disabled(*this);
+            FrameSequenceGate::Scope sending(m_frameGate);
             RefreshDeviceStates();
             UpdateDevicePage();
         }
+        if (code == kJobRefreshOnArrival)
+            StartVisualizer();
         CritSectionGuard guard(&m_jobLock);
         m_jobs.pop_front();
         return;
@@ -113,7 +120,10 @@ void KeyboardDlg::Run()
                                     code != kJobDownloadSetup && code != kJobDownloadFirmwareTool;
     if (!needsCurrentDevice || m_deviceConnected) {
         WindowDisabled disabled(*this);
-        RunJob(code);
+        {
+            FrameSequenceGate::Scope sending(m_frameGate);
+            RunJob(code);
+        }
         CloseWaitOfRunningJob();
         if (IsWaitJob(code))
             Sleep(kAfterWaitMs);
@@ -158,6 +168,16 @@ void KeyboardDlg::RunJob(int code)
         break;
     case kJobSendDpiStage:
         SendDpiStage();
+        break;
+    // ---- lighting ----
+    case kJobSendLightMode:
+        SendLightMode();
+        break;
+    case kJobSendKeyLightTable:
+        SendKeyLightTable();
+        break;
+    case kJobSendMouseLightMode:
+        SendMouseLightMode();
         break;
     case kJobPlayMacro: {
         int macroId = 0;

@@ -69,4 +69,5 @@ void KeyboardDlg::UISize(CRect client)
     SizeMouseKeyPage(client);
     SizeDpiPage(client);
     SizeMouseConfigPage(client);
+    SizeMouseLightPage(client);
 }

@@ -56,11 +56,25 @@ std::vector<KeyboardDlg::PageStep> KeyboardDlg::ResetReloadStepsOf(int deviceTyp
 
 void KeyboardDlg::RunPageStep(PageStep step)
 {
-    // The one place where the jobs reach the pages' loaders and senders. A
-    // step whose page is not in the program yet has nothing to do.
+    // The one place where the jobs reach the pages' loaders and senders.
     switch (step) {
     case PageStep::RemapTable:
         LoadRemapTable();
+        break;
+    case PageStep::KeyboardProfiles:
+        LoadProfiles();
+        break;
+    case PageStep::ShowKeyAssignments:
+        ShowKeyAssignments(m_profileId);
+        break;
+    case PageStep::MouseLightPage:
+        LoadMouseLightPage();
+        break;
+    case PageStep::MusicLayer:
+        LoadMusicLayer();
+        break;
+    case PageStep::KeyboardLightModes:
+        LoadLightModes();
         break;
     case PageStep::MacroList:
         LoadMacroList();
@@ -82,12 +96,6 @@ void KeyboardDlg::RunPageStep(PageStep step)
         break;
     case PageStep::SendReportRate:
         SendReportRate();
-        break;
-    case PageStep::MouseLightPage:
-    case PageStep::MusicLayer:
-    case PageStep::KeyboardProfiles:
-    case PageStep::KeyboardLightModes:
-    case PageStep::ShowKeyAssignments:
         break;
     }
 }

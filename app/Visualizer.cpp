@@ -147,9 +147,7 @@ Visualizer::Visualizer()
 
 Visualizer::~Visualizer()
 {
-    m_running = false;
-    if (m_wake) SetEvent(m_wake);
-    if (m_thread.joinable()) m_thread.join();
+    StopRenderThread();
     {
         std::lock_guard lock(m_captureLock);
         CloseAudioEnumerator(m_enumerator);
@@ -199,6 +197,14 @@ void Visualizer::StartRenderThread()
     if (m_thread.joinable()) return;
     m_running = true;
     m_thread = std::thread(&Visualizer::RenderLoop, this);
+}
+
+void Visualizer::StopRenderThread()
+{
+    m_running = false;
+    if (m_wake) SetEvent(m_wake);
+    if (m_thread.joinable()) m_thread.join();
+    if (m_wake) ResetEvent(m_wake);
 }
 
 void Visualizer::OpenCapture()

@@ -56,6 +56,8 @@ public:
     // Starts the render thread once: 500 ms pauses while inactive, a frame
     // every 15 ms while active.
     void StartRenderThread();
+    // Ends the render thread and waits for it; StartRenderThread starts it again.
+    void StopRenderThread();
     // Reopens capture on the endpoint of the endpoint index (0 when the index
     // lies outside the list); without a usable stream the levels decay to 0
     // and the frames keep rendering.

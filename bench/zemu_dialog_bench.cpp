@@ -2,10 +2,10 @@
 // scrolled panel, beside the floor: a bare BitBlt of a back buffer of the
 // same size to the window. Prints p50 and p95 in milliseconds.
 //
-// Run under a display (Xvfb with Wine here). The paint manager pauses 15 ms
-// after every WM_PAINT to cap the frame rate; the WM_PAINT figures include
-// that pause, the "work" figures are the same drawing done through the
-// controls' own Draw into a fresh back buffer, without it.
+// Run under a display (Xvfb with Wine here). A paint lasts at least 15 ms,
+// which caps the frame rate: the WM_PAINT figures include that pause, the
+// "work" figures are what the same WM_PAINT spent without it (the paint
+// manager's own measure), with the routing of the move for a hover.
 
 #include <windows.h>
 #include <ole2.h>
@@ -23,6 +23,7 @@
 #include "MPanel.h"
 #include "MRender.h"
 #include "Manager.h"
+#include "PaintManager.h"
 #include "ZemuGdiplus.h"
 
 namespace {
@@ -95,11 +96,10 @@ public:
             buttons.push_back(b);
         }
         auto* panel = new MPanel(this, 300, CRect(700, 20, 1180, 700), TRUE);
-        panel->SetManager(GetPaintManager());
+        GetPaintManager()->AddControl(1, panel);
         for (int i = 0; i < 30; ++i)
             panel->CreateControl(L"MButton", 400 + i, CRect(720, 30 + 40 * i, 1150, 62 + 40 * i), L"Entry", TRUE,
                                  TRUE);
-        GetControls().push_back(panel);
         panel->SetRect(CRect(700, 20, 1180, 700));
     }
 
@@ -113,11 +113,22 @@ public:
     }
 };
 
-// Draws every root control into the back buffer, as a paint does.
-void DrawAll(BenchDialog& dialog, HDC mem, const CRect& clip)
+// The share of the client area that is invalid now, in percent.
+double InvalidShare(HWND hwnd)
 {
-    MRender::FillSolidRect(mem, &clip, RGB(5, 5, 5));
-    for (MControl* c : dialog.GetControls()) c->Draw(mem, clip);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    double share = 0;
+    if (GetUpdateRgn(hwnd, region, FALSE) > NULLREGION) {
+        std::vector<BYTE> data(GetRegionData(region, 0, nullptr));
+        auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+        GetRegionData(region, static_cast<DWORD>(data.size()), rgn);
+        const auto* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
+        for (DWORD i = 0; i < rgn->rdh.nCount; ++i)
+            share += static_cast<double>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+        share = 100.0 * share / (kWidth * kHeight);
+    }
+    DeleteObject(region);
+    return share;
 }
 
 } // namespace
@@ -154,7 +165,9 @@ int main()
     dialog.ShowWindow(SW_SHOWNOACTIVATE);
     Pump();
 
-    std::vector<double> first, full;
+    PaintManager* pm = dialog.GetPaintManager();
+    std::vector<double> first, full, fullWork;
+    for (MControl* c : dialog.GetControls()) c->SetUpdate(FALSE, 0);
     dialog.paints = &first;
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
@@ -163,80 +176,67 @@ int main()
     for (int i = 0; i < kRuns; ++i) {
         InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
+        fullWork.push_back(pm->GetLastPaintWork());
     }
 
     // Hover: the pointer enters a button and leaves it; each move repaints
-    // only the button (a cell copy).
-    std::vector<double> hoverTotal;
+    // the button. The work is the routing of the move and the paint's own.
+    std::vector<double> hoverTotal, hoverWork, hoverShare, hoverRouted, hoverPaint;
     dialog.paints = nullptr;
     for (int i = 0; i < kRuns; ++i) {
         const CRect r = dialog.buttons[i % 100]->GetRect();
-        const double t0 = NowMs();
-        SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
-        UpdateWindow(hwnd);
-        SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(r.right + 8, r.top));
-        UpdateWindow(hwnd);
-        hoverTotal.push_back((NowMs() - t0) / 2);
+        for (const CPoint at : {r.CenterPoint(), CPoint(r.right + 8, r.top)}) {
+            const double t0 = NowMs();
+            SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            const double routed = NowMs() - t0;
+            hoverShare.push_back(InvalidShare(hwnd));
+            UpdateWindow(hwnd);
+            hoverTotal.push_back(NowMs() - t0);
+            hoverWork.push_back(routed + pm->GetLastPaintWork());
+            hoverRouted.push_back(routed);
+            hoverPaint.push_back(pm->GetLastPaintWork());
+        }
     }
 
-    // The same drawing without the pause, into a fresh back buffer each time.
-    HDC wnd = GetDC(hwnd);
-    const CRect all(0, 0, kWidth, kHeight);
-    std::vector<double> work, rerender, hoverWork, floor;
-    auto buffer = [&](auto&& body) {
-        HDC mem = CreateCompatibleDC(wnd);
-        HBITMAP dib = MRender::CreateARGB32Bitmap(wnd, kWidth, kHeight, nullptr);
-        HGDIOBJ old = SelectObject(mem, dib);
-        body(mem);
-        SelectObject(mem, old);
-        DeleteObject(dib);
-        DeleteDC(mem);
-    };
-    // One full repaint into a fresh back buffer, copied out; its time.
-    auto timedRepaint = [&] {
-        const double t0 = NowMs();
-        buffer([&](HDC mem) {
-            DrawAll(dialog, mem, all);
-            BitBlt(wnd, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
-            GdiFlush();
-        });
-        return NowMs() - t0;
-    };
-    for (int i = 0; i < kRuns; ++i)
-        work.push_back(timedRepaint());
+    // Every cache cleared: all strips rendered again.
+    std::vector<double> rerender;
     for (int i = 0; i < 20; ++i) {
         for (MControl* c : dialog.GetControls()) c->SetUpdate(FALSE, 0);
-        rerender.push_back(timedRepaint());
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        rerender.push_back(pm->GetLastPaintWork());
     }
-    buffer([&](HDC mem) {
-        DrawAll(dialog, mem, all);
-        for (int i = 0; i < kRuns; ++i) {
-            MControl* b = dialog.buttons[i % 100];
-            const CRect r = b->GetRect();
-            const double t0 = NowMs();
-            b->OnMouseMove(0, r.CenterPoint());
-            b->Draw(mem, r);
-            BitBlt(wnd, r.left, r.top, r.Width(), r.Height(), mem, r.left, r.top, SRCCOPY);
-            GdiFlush();
-            hoverWork.push_back(NowMs() - t0);
-            b->OnMouseMove(0, CPoint(-1, -1));
-        }
-        for (int i = 0; i < kRuns; ++i) {
-            const double t0 = NowMs();
-            BitBlt(wnd, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
-            GdiFlush();
-            floor.push_back(NowMs() - t0);
-        }
-    });
+
+    // The floor: a bare copy of a buffer of the client size to the window.
+    std::vector<double> floor;
+    HDC wnd = GetDC(hwnd);
+    HDC mem = CreateCompatibleDC(wnd);
+    HBITMAP dib = MRender::CreateARGB32Bitmap(wnd, kWidth, kHeight, nullptr);
+    HGDIOBJ old = SelectObject(mem, dib);
+    for (int i = 0; i < kRuns; ++i) {
+        const double t0 = NowMs();
+        BitBlt(wnd, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
+        GdiFlush();
+        floor.push_back(NowMs() - t0);
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
     ReleaseDC(hwnd, wnd);
 
     std::printf("1200 x 720 dialog, 100 image buttons and a panel of 30 buttons, %d runs\n", kRuns);
     Report("first WM_PAINT (every strip rendered), incl. 15 ms pause", first);
     Report("full repaint: WM_PAINT of the whole window, incl. 15 ms pause", full);
-    Report("hover repaint: move + WM_PAINT of one button, incl. 15 ms pause", hoverTotal);
-    Report("full repaint work: GDI fill, every control, copy; no pause", work);
+    Report("full repaint work: the same WM_PAINT without the pause", fullWork);
     Report("the same with every cache cleared (all strips rendered)", rerender);
-    Report("hover repaint work: state change, cell copy, copy out", hoverWork);
+    Report("hover repaint: move + WM_PAINT of one button, incl. 15 ms pause", hoverTotal);
+    Report("hover painting work: the move's routing and its WM_PAINT", hoverWork);
+    Report("  of which the routing of the move", hoverRouted);
+    Report("  of which the WM_PAINT", hoverPaint);
+    std::vector<double> shares = hoverShare;
+    std::sort(shares.begin(), shares.end());
+    std::printf("%-62s p50 %8.3f %%    max %8.3f %%\n", "client area a hover invalidates", shares[shares.size() / 2],
+                shares.back());
     Report("floor: bare BitBlt of the 1200 x 720 back buffer", floor);
 
     dialog.DestroyWindow();

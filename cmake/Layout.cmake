@@ -84,6 +84,11 @@ add_dependencies(Pelkor-sim pelkor_data)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/app/Pelkor.rc TARGET_DIRECTORY Pelkor PROPERTIES
   INCLUDE_DIRECTORIES "${_skin};${CMAKE_SOURCE_DIR}/app"
   OBJECT_DEPENDS "${PELKOR_ICON};${CMAKE_SOURCE_DIR}/app/Pelkor.manifest")
+# The library's gallery test draws its controls with this skin.
+if(TARGET zemu_window_tests)
+  add_dependencies(zemu_window_tests pelkor_data)
+  target_compile_definitions(zemu_window_tests PRIVATE PELKOR_SKIN_DIR="${_skin}")
+endif()
 
 install(TARGETS Pelkor Zemu RUNTIME DESTINATION . LIBRARY DESTINATION .)
 # The simulation build goes beside the program only when asked for

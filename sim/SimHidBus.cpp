@@ -191,7 +191,7 @@ int SimHidBus::Write(HidHandle* handle, const unsigned char* data)
 
 int SimHidBus::Feature(HidHandle* handle, const unsigned char* data, int length)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::unique_lock<std::recursive_mutex> guard(m_lock);
     const unsigned long long now = DeviceTickCount();
     OpenHandle* open = Usable(handle, now);
     if (!open)
@@ -206,6 +206,11 @@ int SimHidBus::Feature(HidHandle* handle, const unsigned char* data, int length)
         return Fail(handle, ERROR_GEN_FAILURE);
     }
     Accept(*open, SimReportKind::Feature, std::vector<unsigned char>(data, data + length), now);
+    // A slow device: the call returns late, without holding up the bus.
+    if (const unsigned int delay = device->m_featureDelay) {
+        guard.unlock();
+        DeviceSleep(delay);
+    }
     return length;
 }
 

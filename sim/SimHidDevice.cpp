@@ -147,6 +147,12 @@ void SimHidDevice::SetReplyDelay(unsigned int ms)
     m_replyDelay = ms;
 }
 
+void SimHidDevice::SetFeatureDelay(unsigned int ms)
+{
+    std::lock_guard<std::recursive_mutex> guard(SimHidBus::Instance().m_lock);
+    m_featureDelay = ms;
+}
+
 void SimHidDevice::SetNoReply(bool noReply)
 {
     std::lock_guard<std::recursive_mutex> guard(SimHidBus::Instance().m_lock);

@@ -88,6 +88,9 @@ public:
     void SetFirmwareVersion(int version);
     // Replies come this long after the report they answer.
     void SetReplyDelay(unsigned int ms);
+    // A feature report takes this long to be taken, as from a slow device:
+    // the sender waits (on the device clock) after the report arrived.
+    void SetFeatureDelay(unsigned int ms);
     void SetNoReply(bool noReply);
     // The next `count` output writes or feature reports fail (not logged).
     void FailNextWrites(int count);
@@ -121,6 +124,7 @@ private:
     std::vector<SimReport> m_traffic;
     int m_firmwareVersion = 0x0101;
     unsigned int m_replyDelay = 0;
+    unsigned int m_featureDelay = 0;
     bool m_noReply = false;
     int m_failWrites = 0;
     int m_failFeatures = 0;

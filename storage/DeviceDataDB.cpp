@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "SQLiteAutoTransaction.h"
 #include "SQLiteStatement.h"
 #include "Utf8Conversion.h"
@@ -67,22 +69,6 @@ int BindString(SQLiteStatement& st, int index, const std::string& text)
 CString ColumnString(SQLiteStatement& st, int column)
 {
     return Utf8ToWide(st.ColumnText(column));
-}
-
-// Runs `work` in one transaction (a savepoint inside a caller's): committed
-// when it answers true, else rolled back. True when committed; false, with
-// nothing run, when no transaction could be started. The statements of
-// `work` end with it.
-template <class Work>
-bool RunInTransaction(SQLiteDB& db, Work work)
-{
-    SQLiteAutoTransaction transaction(&db);
-    if (!transaction.IsStarted())
-        return false;
-    if (work() && transaction.Commit())
-        return true;
-    transaction.Rollback();
-    return false;
 }
 
 // Prepares `sql` anew for each row, binds it with `bind` and steps it;
@@ -754,14 +740,10 @@ int DeviceDataDB::InsertMusicLayer(int profile, const wchar_t* name)
     return StepInsert(st);
 }
 
-bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
+namespace {
+
+void ReadMusicLayerRow(SQLiteStatement& st, MusicLayerRow& row)
 {
-    CritSectionGuard guard(&m_lock);
-    SQLiteStatement st;
-    m_db.Prepare(&st, "SELECT * FROM t_musiclayer_data WHERE layer_id = ?", -1);
-    st.BindInt(1, layer_id);
-    if (st.Step() != SQLITE_ROW)
-        return false;
     row.layer_id = st.ColumnInt(0);
     row.profile = st.ColumnInt(1);
     row.name = ColumnString(st, 2);
@@ -770,24 +752,62 @@ bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
     row.fore_amplitude = st.ColumnInt(5);
     row.backmode = st.ColumnInt(6);
     row.backb_right = st.ColumnInt(7);
+}
+
+// The first music row of a query with one number to bind.
+bool ReadOneMusicLayer(SQLiteDB& db, const char* sql, int key, MusicLayerRow& row)
+{
+    SQLiteStatement st;
+    db.Prepare(&st, sql, -1);
+    st.BindInt(1, key);
+    if (st.Step() != SQLITE_ROW)
+        return false;
+    ReadMusicLayerRow(st, row);
     return true;
 }
 
-bool DeviceDataDB::UpdateMusicLayer(int /*unused*/, const MusicLayerRow& row)
+// Writes the settings of a music row into the row whose layer_id is `layer`
+// (an SQL expression with one number to bind).
+bool WriteMusicLayer(SQLiteDB& db, const char* layer, int key, const MusicLayerRow& row)
 {
-    CritSectionGuard guard(&m_lock);
+    const std::string sql = std::string("UPDATE t_musiclayer_data SET deviceindex = ?, foremode = ?, fore_amplitude = ?,"
+                                        " backmode = ?, backb_right = ? WHERE layer_id = ") + layer;
     SQLiteStatement st;
-    m_db.Prepare(&st,
-                 "UPDATE t_musiclayer_data SET deviceindex= ?, foremode= ?, fore_amplitude = ?, backmode= ?,"
-                 " backb_right= ? WHERE layer_id = ?",
-                 -1);
+    db.Prepare(&st, sql.c_str(), -1);
     st.BindInt(1, row.deviceindex);
     st.BindInt(2, row.foremode);
     st.BindInt(3, row.fore_amplitude);
     st.BindInt(4, row.backmode);
     st.BindInt(5, row.backb_right);
-    st.BindInt(6, 1);
+    st.BindInt(6, key);
     return IsOk(st.Step());
+}
+
+} // namespace
+
+bool DeviceDataDB::GetMusicLayer(int layer_id, MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    return ReadOneMusicLayer(m_db, "SELECT * FROM t_musiclayer_data WHERE layer_id = ?", layer_id, row);
+}
+
+bool DeviceDataDB::GetMusicLayerOfProfile(int profile, MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    return ReadOneMusicLayer(m_db, "SELECT * FROM t_musiclayer_data WHERE profile = ? ORDER BY layer_id LIMIT 1",
+                             profile, row);
+}
+
+bool DeviceDataDB::UpdateMusicLayerOfProfile(int profile, const MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    return WriteMusicLayer(m_db, "(SELECT min(layer_id) FROM t_musiclayer_data WHERE profile = ?)", profile, row);
+}
+
+bool DeviceDataDB::UpdateMusicLayer(int /*unused*/, const MusicLayerRow& row)
+{
+    CritSectionGuard guard(&m_lock);
+    return WriteMusicLayer(m_db, "?", 1, row);
 }
 
 // ---- macros ----

@@ -99,6 +99,10 @@ public:
     bool GetMusicLayer(int layer_id, MusicLayerRow& row);
     // The music mode keeps one shared row: this always writes layer 1.
     bool UpdateMusicLayer(int unused, const MusicLayerRow& row);
+    // A profile's own music row (its first, when it has more); the update
+    // writes the effect, sensitivity and background of that row only.
+    bool GetMusicLayerOfProfile(int profile, MusicLayerRow& row);
+    bool UpdateMusicLayerOfProfile(int profile, const MusicLayerRow& row);
 
     // Macros, shared by every profile.
     int AddMacro(const wchar_t* name);              // plays once, measured delays

@@ -47,3 +47,19 @@ private:
     bool m_active;
     Started m_started = Started::Nothing;
 };
+
+// Runs `work` in one transaction (a savepoint inside a caller's): committed
+// when it answers true, else rolled back. True when committed; false, with
+// nothing run, when no transaction could be started. The statements of
+// `work` end with it.
+template <class Work>
+bool RunInTransaction(SQLiteDB& db, Work work)
+{
+    SQLiteAutoTransaction transaction(&db);
+    if (!transaction.IsStarted())
+        return false;
+    if (work() && transaction.Commit())
+        return true;
+    transaction.Rollback();
+    return false;
+}

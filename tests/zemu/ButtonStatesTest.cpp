@@ -300,7 +300,7 @@ TEST_F(ButtonStates, TheTextButtonDrawsItsCaptionInTheColourOfItsState)
     EXPECT_TRUE(shows(0x00FF00));
 }
 
-TEST_F(ButtonStates, TheHandShowsOnlyOverAnEnabledButtonSetByTheButtonUnderThePointer)
+TEST_F(ButtonStates, TheHandShowsOnlyOverAnEnabledButton)
 {
     std::vector<std::pair<const char*, std::function<MControl*()>>> kinds = {
         {"text", [&] { return new CTextButton(&parent, 1, kRect, L"T", TRUE, TRUE); }},
@@ -314,8 +314,9 @@ TEST_F(ButtonStates, TheHandShowsOnlyOverAnEnabledButtonSetByTheButtonUnderThePo
         {"upgrade", [&] { return new UpgradeButton(&parent, 1, kRect, L"T", TRUE, TRUE); }},
         {"download", [&] { return new DownloadButton(&parent, 1, kRect, L"T", TRUE, TRUE); }},
     };
+    // A button with no window sets its cursor itself; under a window the
+    // paint manager shows what the button asks for, or else the arrow.
     const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     const HCURSOR cross = LoadCursorW(nullptr, IDC_CROSS);
     const HCURSOR before = GetCursor();
     for (auto& [name, make] : kinds) {
@@ -328,12 +329,13 @@ TEST_F(ButtonStates, TheHandShowsOnlyOverAnEnabledButtonSetByTheButtonUnderThePo
         EXPECT_EQ(GetCursor(), hand);
         button->OnLButtonDown(MK_LBUTTON, kIn);
         button->OnLButtonUp(0, kIn);
-        button->OnMouseMove(0, kOut);
-        EXPECT_EQ(GetCursor(), hand);   // left for the control now under the pointer
-        button->SetEnabled(FALSE);
         SetCursor(cross);
+        button->OnMouseMove(0, kOut);
+        EXPECT_EQ(GetCursor(), cross);
+        button->SetEnabled(FALSE);
         button->OnMouseMove(0, kIn);
-        EXPECT_EQ(GetCursor(), arrow);
+        EXPECT_EQ(GetCursor(), cross);   // asks for none: the window shows its arrow
+        EXPECT_FALSE(button->OnControlSetCursor(0, kIn));
         button->SetEnabled(TRUE);
         button->OnMouseMove(0, CPoint(21, 15));
         EXPECT_EQ(GetCursor(), hand);

@@ -35,21 +35,6 @@ struct Step
     int state;     // afterwards
 };
 
-// Bounding box of the pixels for which `keep` holds, in the canvas area.
-CRect BoundingBox(Canvas& canvas, const CRect& area, bool (*keep)(DWORD))
-{
-    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (keep(canvas.Pixel(x, y))) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
-
 bool Reddish(DWORD p) { return zemutest::Channel(p, 16) > 120 && zemutest::Channel(p, 8) < 60; }
 bool Greyish(DWORD p)
 {
@@ -212,7 +197,7 @@ TEST_F(ButtonDrawing, TheDisabledCaptionIsGreyWhateverTheTextColour)
     const CRect area(0, 0, 120, 40);
 
     button.Draw(dc, area);
-    const CRect red = BoundingBox(canvas, area, Reddish);
+    const CRect red = zemutest::BoundingBox(canvas, area, Reddish);
     ASSERT_FALSE(red.IsRectEmpty());
     // Centred in the cell.
     EXPECT_NEAR(red.CenterPoint().x, 60, 3);
@@ -221,8 +206,8 @@ TEST_F(ButtonDrawing, TheDisabledCaptionIsGreyWhateverTheTextColour)
     button.SetEnabled(FALSE);
     canvas.Fill(0xFF000000);
     button.Draw(dc, area);
-    EXPECT_TRUE(BoundingBox(canvas, area, Reddish).IsRectEmpty());
-    EXPECT_FALSE(BoundingBox(canvas, area, Greyish).IsRectEmpty());
+    EXPECT_TRUE(zemutest::BoundingBox(canvas, area, Reddish).IsRectEmpty());
+    EXPECT_FALSE(zemutest::BoundingBox(canvas, area, Greyish).IsRectEmpty());
 }
 
 TEST_F(ButtonDrawing, TheCaptionSitsInTheTextRectangleAndMovesOnePixelWhenPressed)
@@ -236,7 +221,7 @@ TEST_F(ButtonDrawing, TheCaptionSitsInTheTextRectangleAndMovesOnePixelWhenPresse
     const CRect area(0, 0, 100, 30);
 
     button.Draw(dc, area);
-    const CRect normal = BoundingBox(canvas, area, Lit);
+    const CRect normal = zemutest::BoundingBox(canvas, area, Lit);
     ASSERT_FALSE(normal.IsRectEmpty());
     EXPECT_NEAR(normal.CenterPoint().x, 35, 2);
     EXPECT_NEAR(normal.CenterPoint().y, 15, 3);
@@ -244,7 +229,7 @@ TEST_F(ButtonDrawing, TheCaptionSitsInTheTextRectangleAndMovesOnePixelWhenPresse
     button.OnLButtonDown(MK_LBUTTON, CPoint(5, 5));
     canvas.Fill(0xFF000000);
     button.Draw(dc, area);
-    CRect pressed = BoundingBox(canvas, area, Lit);
+    CRect pressed = zemutest::BoundingBox(canvas, area, Lit);
     pressed.OffsetRect(-1, -1);
     EXPECT_EQ(pressed, normal);
 }
@@ -263,7 +248,7 @@ TEST_F(ButtonDrawing, TheImageButtonDrawsItsFrameAtNaturalSizeAndCentresTheIcon)
 
     EXPECT_EQ(canvas.Pixel(2, 2) & 0x00FFFFFF, 0x00FF00u);
     EXPECT_EQ(canvas.Pixel(35, 35) & 0x00FFFFFF, 0u);   // the frame is not stretched
-    const CRect icon = BoundingBox(canvas, CRect(0, 0, 40, 40), [](DWORD p) { return (p & 0x00FFFFFF) == 0xFF00FF; });
+    const CRect icon = zemutest::BoundingBox(canvas, CRect(0, 0, 40, 40), [](DWORD p) { return (p & 0x00FFFFFF) == 0xFF00FF; });
     EXPECT_EQ(icon, CRect(14, 8, 30, 24));
 }
 
@@ -276,14 +261,14 @@ TEST_F(ButtonDrawing, TheIconIsReplacedByTheNextOneAndLostWhenItDoesNotLoad)
     Canvas canvas(40, 40, 0xFF000000);
     HDC dc = canvas.dc();
     button.Draw(dc, CRect(0, 0, 40, 40));
-    EXPECT_TRUE(BoundingBox(canvas, CRect(0, 0, 40, 40), [](DWORD p) { return (p & 0x00FFFFFF) == 0xFF00FF; })
+    EXPECT_TRUE(zemutest::BoundingBox(canvas, CRect(0, 0, 40, 40), [](DWORD p) { return (p & 0x00FFFFFF) == 0xFF00FF; })
                     .IsRectEmpty());
-    EXPECT_EQ(BoundingBox(canvas, CRect(0, 0, 40, 40), [](DWORD p) { return (p & 0x00FFFFFF) == 0x00FFFF; }),
+    EXPECT_EQ(zemutest::BoundingBox(canvas, CRect(0, 0, 40, 40), [](DWORD p) { return (p & 0x00FFFFFF) == 0x00FFFF; }),
               CRect(18, 12, 26, 20));
 
     EXPECT_FALSE(button.SetIconImage(skin.Name(L"missing.png").c_str(), 1));
     canvas.Fill(0xFF000000);
     button.UpdateControl(TRUE, FALSE);
     button.Draw(dc, CRect(0, 0, 40, 40));
-    EXPECT_TRUE(BoundingBox(canvas, CRect(0, 0, 40, 40), Lit).IsRectEmpty());
+    EXPECT_TRUE(zemutest::BoundingBox(canvas, CRect(0, 0, 40, 40), Lit).IsRectEmpty());
 }

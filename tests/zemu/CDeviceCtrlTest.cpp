@@ -210,3 +210,37 @@ TEST_F(CDeviceCtrlDrawing, ARowBecomesHittableOnlyOnceItHasBeenDrawnPresent)
     bar.OnControlMouseMove(0, CPoint(50, 50));
     EXPECT_EQ(bar.GetHoverIndex(), 1);    // Bravo now stands greyed below
 }
+
+TEST_F(CDeviceCtrlDrawing, TheHandShowsOverTheHoveredRowFromTheMoveAfterTheOneThatFoundIt)
+{
+    // Whether the bar asks for its cursor (the hand) at a move: the move that
+    // finds a row does not, the next one over it does; elsewhere the window
+    // shows the arrow.
+    CDeviceCtrl bar(&parent, 54, CRect(10, 20, 210, 220), TRUE, TRUE);
+    Attach(bar);
+    AddFour(bar);
+    bar.SetDeviceState(0x10, 0x01, 1);
+    Canvas canvas(260, 260);
+    Paint(bar, canvas, kBackground);
+    const struct
+    {
+        CPoint pt;
+        BOOL asks;
+    } moves[] = {
+        {CPoint(50, 30), FALSE},   // finds Alpha
+        {CPoint(51, 31), TRUE},
+        {CPoint(50, 60), FALSE},   // the gap
+        {CPoint(50, 70), FALSE},   // finds the greyed Bravo
+        {CPoint(50, 71), TRUE},
+        {CPoint(230, 30), FALSE},  // outside
+        {CPoint(50, 30), FALSE},
+    };
+    for (const auto& m : moves) {
+        EXPECT_EQ(bar.OnControlSetCursor(0, m.pt), m.asks) << m.pt.x << "," << m.pt.y;
+        bar.OnControlMouseMove(0, m.pt);
+    }
+    // What it asked for is the hand.
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    bar.SetEnabled(FALSE);
+    EXPECT_FALSE(bar.OnControlSetCursor(0, CPoint(50, 31)));
+}

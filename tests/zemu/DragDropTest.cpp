@@ -610,14 +610,23 @@ TEST_F(DragDropTest, DragSourceHelperAnswersWithoutAServiceOrABitmap)
     // Without the shell's service nothing is asked of it; with it, a missing
     // bitmap is refused before the service is asked.
     EXPECT_EQ(helper.InitializeFromBitmap(nullptr, pt, rc, data), available ? E_INVALIDARG : E_FAIL);
-    if (!available) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
-        DeleteDC(dc);
-        EXPECT_EQ(helper.InitializeFromBitmap(bitmap, pt, rc, data), E_FAIL);
+    if (!available)
         EXPECT_EQ(helper.InitializeFromWindow(nullptr, pt, data), E_FAIL);
-        DeleteObject(bitmap);
-    }
+    data->Release();
+}
+
+TEST_F(DragDropTest, ADragImageIsGivenUpWhetherTheServiceTakesItOrNot)
+{
+    CDragSourceHelper helper;
+    CIDataObject* data = FileData(L"C:\\a.txt");
+    POINT pt = {4, 4};
+    RECT rc = {0, 0, 8, 8};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+    DeleteDC(dc);
+    // Taken, the service owns it; refused (or no service), it is gone.
+    if (FAILED(helper.InitializeFromBitmap(bitmap, pt, rc, data)))
+        EXPECT_EQ(GetObjectType(bitmap), 0u);
     data->Release();
 }
 

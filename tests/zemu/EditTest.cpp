@@ -22,7 +22,7 @@ namespace {
 // Bounding box of the pixels whose colour is near `rgb`.
 CRect BoxOf(Canvas& canvas, const CRect& area, DWORD rgb, int tolerance)
 {
-    return zemutest::BoxWhere(canvas, area, [&](DWORD p) { return zemutest::SameRgb(p, rgb, tolerance); });
+    return zemutest::BoundingBox(canvas, area, [&](DWORD p) { return zemutest::SameRgb(p, rgb, tolerance); });
 }
 
 } // namespace

@@ -470,25 +470,31 @@ TEST(KeyFuncControl, HoverRepaintsAndFunctionCellsOwnTheTooltip)
     EXPECT_EQ(p.pm.GetTooltipCtrlID(), 12);
 }
 
-TEST(KeyFuncControl, TheCursorIsTheHandOnACellAndLeftAloneOutside)
+TEST(KeyFuncControl, TheHandShowsOverTheHoveredCellAndTheArrowElsewhere)
 {
+    // Whether the picker asks for its cursor (the hand) at a move: only over
+    // the cell it hovers; elsewhere the window shows the arrow.
     Picker p;
-    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
-    const HCURSOR other = LoadCursorW(nullptr, IDC_WAIT);
-    p.ctrl.OnMouseMove(0, CellCentre(kCells[40]));
-    EXPECT_EQ(GetCursor(), arrow);
-    p.ctrl.OnMouseMove(0, CellCentre(kCells[40]) + CPoint(1, 0));
-    EXPECT_EQ(GetCursor(), hand);
-    p.ctrl.OnMouseMove(0, CPoint(kPicker.left + 20, kPicker.top + 32));
-    EXPECT_EQ(GetCursor(), arrow);
-    // Outside, the cursor is the business of the control under the pointer.
-    SetCursor(other);
-    p.ctrl.OnMouseMove(0, CPoint(5, 5));
-    EXPECT_EQ(GetCursor(), other);
-    // Coming back sets the picker's cursor again.
-    p.ctrl.OnMouseMove(0, CPoint(kPicker.left + 20, kPicker.top + 32));
-    EXPECT_EQ(GetCursor(), arrow);
+    const struct
+    {
+        CPoint pt;
+        BOOL asks;
+    } moves[] = {
+        {CellCentre(kCells[40]), FALSE},  // the move that hovers the cell
+        {CellCentre(kCells[40]) + CPoint(1, 0), TRUE},
+        {CPoint(kPicker.left + 20, kPicker.top + 32), FALSE},  // between the cells
+        {CPoint(5, 5), FALSE},
+        {CellCentre(kCells[3]), FALSE},
+        {CellCentre(kCells[3]) + CPoint(0, 1), TRUE},
+    };
+    for (const auto& m : moves) {
+        EXPECT_EQ(p.ctrl.OnControlSetCursor(0, m.pt), m.asks) << m.pt.x << "," << m.pt.y;
+        p.ctrl.OnMouseMove(0, m.pt);
+    }
+    // What it asked for is the hand.
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    p.ctrl.SetEnabled(FALSE);
+    EXPECT_FALSE(p.ctrl.OnControlSetCursor(0, CellCentre(kCells[3])));
 }
 
 TEST(KeyFuncControl, CheckedHoveredAndPressedCellsAreDrawnApart)

@@ -127,6 +127,63 @@ TEST_F(MRenderTest, NinePartFrameWithFourMarginsAndASourceRectangle)
         EXPECT_PRED3(SameRgb, canvas.Pixel(p.x, p.y), p.expected, 8) << "at " << p.x << "," << p.y;
 }
 
+// Every pixel of a stretched frame comes from its own part, exactly once:
+// no seam of background where the pieces meet, nothing drawn twice (which a
+// half-transparent skin would show) and nothing outside the destination.
+TEST_F(MRenderTest, EveryPixelOfAStretchedFrameComesFromItsPartOnce)
+{
+    struct SeamCase
+    {
+        const char* name;
+        CRect dest;
+        int l, t, r, b;
+        BYTE alpha;
+    };
+    const SeamCase cases[] = {
+        {"wider and taller", CRect(0, 0, 120, 34), 8, 8, 8, 8, 0xFF},
+        {"field 65 wide", CRect(3, 2, 68, 32), 4, 4, 4, 4, 0xFF},
+        {"field 170 wide", CRect(0, 0, 170, 30), 4, 4, 4, 4, 0xFF},
+        {"wide right part", CRect(1, 1, 201, 31), 4, 4, 20, 4, 0xFF},
+        {"narrower centre", CRect(0, 0, 24, 26), 10, 10, 10, 10, 0xFF},
+        {"half-transparent", CRect(0, 0, 120, 34), 8, 8, 8, 8, 0x80},
+        {"one-pixel centre", CRect(5, 5, 97, 45), 14, 14, 15, 15, 0xFF},
+    };
+    for (const SeamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gdiplus::Bitmap skin(kSkin, kSkin, PixelFormat32bppARGB);
+        for (int y = 0; y < kSkin; ++y)
+            for (int x = 0; x < kSkin; ++x)
+                skin.SetPixel(x, y, Gdiplus::Color((SkinColour(x, y, c.l, c.t, c.r, c.b) & 0x00FFFFFF) |
+                                                   (static_cast<DWORD>(c.alpha) << 24)));
+        Canvas canvas(210, 50, kBackground);
+        {
+            Gdiplus::Graphics g(canvas.dc());
+            MRender::DrawImageFrameMID(&g, &skin, c.dest, 0, 0, kSkin, kSkin, c.l, c.t, c.r, c.b);
+        }
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                DWORD expected = kBackground;
+                if (c.dest.PtInRect(CPoint(x, y))) {
+                    const int col = x < c.dest.left + c.l ? 0 : x >= c.dest.right - c.r ? 2 : 1;
+                    const int row = y < c.dest.top + c.t ? 0 : y >= c.dest.bottom - c.b ? 2 : 1;
+                    const DWORD part = kPart[row][col];
+                    auto mix = [&](int shift) {
+                        return static_cast<DWORD>((Channel(part, shift) * c.alpha +
+                                                   Channel(kBackground, shift) * (255 - c.alpha) + 127) / 255)
+                               << shift;
+                    };
+                    expected = 0xFF000000 | mix(16) | mix(8) | mix(0);
+                }
+                if (!SameRgb(canvas.Pixel(x, y), expected, 3) && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << canvas.Pixel(x, y)
+                                  << " instead of " << expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(MRenderTest, NinePartFrameIgnoresNullGraphicsOrImage)
 {
     auto skin = MakeSkin(kMargin, kMargin, kMargin, kMargin);
@@ -438,6 +495,43 @@ TEST_F(MRenderTest, LoadImageFromIDResourceOfAModule)
         EXPECT_EQ(MRender::LoadImageFromIDResource(8, L"PNG", h), nullptr);
         EXPECT_EQ(MRender::LoadImageFromIDResource(7, L"GIF", h), nullptr);
     }
+    FreeLibrary(h);
+}
+
+namespace {
+
+// Blocks of the process heap in use that have exactly this size.
+int HeapBlocksOfSize(SIZE_T size)
+{
+    HANDLE heap = GetProcessHeap();
+    int count = 0;
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry))
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && entry.cbData == size) ++count;
+    HeapUnlock(heap);
+    return count;
+}
+
+} // namespace
+
+TEST_F(MRenderTest, AResourceImageGivesItsMemoryBackWhenDeleted)
+{
+    zemutest::TempDir dir;
+    HMODULE h = zemutest::ModuleWithPngResource(dir, 7, 257, 131, 0xFF336699);
+    ASSERT_NE(h, nullptr);
+    HRSRC res = FindResourceW(h, MAKEINTRESOURCEW(7), L"PNG");
+    ASSERT_NE(res, nullptr);
+    const SIZE_T size = SizeofResource(h, res);
+    const int before = HeapBlocksOfSize(size);
+    const int loads = 40;
+    for (int i = 0; i < loads; ++i) {
+        std::unique_ptr<Gdiplus::Image> image(MRender::LoadImageFromIDResource(7, L"PNG", h));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetWidth(), 257u);
+    }
+    // Each load copies the resource into a block of its size.
+    EXPECT_LT(HeapBlocksOfSize(size) - before, loads / 4);
     FreeLibrary(h);
 }
 

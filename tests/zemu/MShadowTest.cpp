@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "MShadow.h"
@@ -13,31 +14,45 @@ class MShadowTest : public zemutest::GdiplusTest
 };
 
 // The computed picture of a parent without a window region (its rectangle),
-// read top-down.
+// read top-down, in a buffer with guard words on both sides.
 class Picture
 {
 public:
+    static constexpr UINT32 kGuard = 0xDEADBEEF;
+    static constexpr size_t kGuardWords = 64;
+
     Picture(MShadow& shadow, int parentWidth, int parentHeight, int size)
         : m_width(parentWidth + 2 * size), m_height(parentHeight + 2 * size),
-          m_bits(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0)
+          m_buffer(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) + 2 * kGuardWords, kGuard)
     {
+        std::fill(m_buffer.begin() + kGuardWords, m_buffer.end() - kGuardWords, 0u);
         RECT parent = {100, 200, 100 + parentWidth, 200 + parentHeight};
-        shadow.MakeShadow(m_bits.data(), nullptr, &parent);
+        shadow.MakeShadow(m_buffer.data() + kGuardWords, nullptr, &parent);
     }
     UINT32 At(int x, int row) const
     {
-        return m_bits[static_cast<size_t>(m_height - 1 - row) * static_cast<size_t>(m_width) +
-                      static_cast<size_t>(x)];
+        return m_buffer[kGuardWords + static_cast<size_t>(m_height - 1 - row) * static_cast<size_t>(m_width) +
+                        static_cast<size_t>(x)];
     }
     int Alpha(int x, int row) const { return static_cast<int>(At(x, row) >> 24); }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const std::vector<UINT32>& bits() const { return m_bits; }
+    std::vector<UINT32> bits() const
+    {
+        return std::vector<UINT32>(m_buffer.begin() + kGuardWords, m_buffer.end() - kGuardWords);
+    }
+    // Nothing was written before or after the picture.
+    bool GuardsIntact() const
+    {
+        auto guard = [](UINT32 v) { return v == kGuard; };
+        return std::all_of(m_buffer.begin(), m_buffer.begin() + kGuardWords, guard) &&
+               std::all_of(m_buffer.end() - kGuardWords, m_buffer.end(), guard);
+    }
 
 private:
     int m_width;
     int m_height;
-    std::vector<UINT32> m_bits;
+    std::vector<UINT32> m_buffer;
 };
 
 TEST_F(MShadowTest, PreMultiplyScalesTheColourBytes)
@@ -149,7 +164,7 @@ TEST_F(MShadowTest, NegativeAndExtremeSizesStayInsideThePicture)
     struct
     {
         int size, sharpness, x, y;
-    } cases[] = {{-10, 0, 0, 0}, {-35, 35, 35, -35}, {35, 35, -35, 35}, {35, 0, 0, 0}, {1, 35, 5, 5}};
+    } cases[] = {{-10, 0, 0, 0}, {-35, 35, 35, -35}, {35, 35, -35, 35}, {35, 0, 0, 0}, {1, 35, 5, 5}, {-35, 0, -35, 35}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " " << c.sharpness << " " << c.x << " " << c.y);
         MShadow shadow;
@@ -157,7 +172,11 @@ TEST_F(MShadowTest, NegativeAndExtremeSizesStayInsideThePicture)
         shadow.SetSharpness(static_cast<UINT>(c.sharpness));
         shadow.SetPosition(c.x, c.y);
         Picture p(shadow, 80, 90, c.size);
-        EXPECT_EQ(p.width(), 80 + 2 * c.size);
+        EXPECT_TRUE(p.GuardsIntact());
+        // A shadow larger than the parent shows around it.
+        if (c.size > 0) {
+            EXPECT_GT(p.Alpha(0, p.height() / 2) + p.Alpha(p.width() - 1, p.height() / 2), 0);
+        }
     }
 }
 

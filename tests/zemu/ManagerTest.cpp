@@ -2,6 +2,11 @@
 
 #include <winternl.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -85,11 +90,43 @@ TEST(Manager, SkinPathIsTheProgramFolderSkinsAndTheme)
     EXPECT_EQ(s.find(L"\\\\", 2), std::wstring::npos);
 }
 
-TEST(Manager, TraceDoesNothing)
+TEST(Manager, TraceWritesNothingAnywhere)
 {
+    // The standard streams, of the runtime and of the process, go to a file
+    // while the traces run.
+    zemutest::TempDir dir;
+    const std::wstring path = dir.path() + L"trace.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
+    ASSERT_GE(fd, 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = _dup(1), savedErr = _dup(2);
+    const HANDLE savedStdOut = GetStdHandle(STD_OUTPUT_HANDLE), savedStdErr = GetStdHandle(STD_ERROR_HANDLE);
+    _dup2(fd, 1);
+    _dup2(fd, 2);
+    SetStdHandle(STD_OUTPUT_HANDLE, file);
+    SetStdHandle(STD_ERROR_HANDLE, file);
+
+    SetLastError(1234);
     Zemu::M_Trace(L"%s %d %f", L"text", 5, 1.5);
+    Zemu::M_Trace(L"%s", nullptr);
     Zemu::M_Trace(nullptr);
-    SUCCEED();
+    const DWORD lastError = GetLastError();
+    std::fflush(stdout);
+    std::fflush(stderr);
+
+    SetStdHandle(STD_OUTPUT_HANDLE, savedStdOut);
+    SetStdHandle(STD_ERROR_HANDLE, savedStdErr);
+    _dup2(savedOut, 1);
+    _dup2(savedErr, 2);
+    _close(savedOut);
+    _close(savedErr);
+    EXPECT_EQ(lastError, 1234u);
+    EXPECT_EQ(GetFileSize(file, nullptr), 0u);
+    _close(fd);
 }
 
 TEST(Manager, PreTranslateMessageIsFalseWithoutAltF4)

@@ -29,7 +29,11 @@ protected:
         ASSERT_TRUE(callouts.SetImage(m_strip.c_str(), 2));
     }
     std::wstring m_strip;
-    static bool IsFrame(DWORD rgb) { return rgb == (kNormalFrame & 0x00FFFFFF) || rgb == (kLitFrame & 0x00FFFFFF); }
+    static bool IsFrame(DWORD argb)
+    {
+        const DWORD rgb = argb & 0x00FFFFFF;
+        return rgb == (kNormalFrame & 0x00FFFFFF) || rgb == (kLitFrame & 0x00FFFFFF);
+    }
 };
 
 TEST_F(MouseCtrlDrawing, DotLineAndLabelFollowTheDirection)

@@ -61,6 +61,31 @@ TEST(PaintManager, FactoryMakesKnownClassesOnly)
     delete loose;
 }
 
+TEST(PaintManager, AddedControlsAreAttachedOwnedAndListedByCopy)
+{
+    RecordingParent parent;
+    bool areaGone = false, controlGone = false;
+    {
+        PaintManager pm;
+        auto* area = new Probe(&parent, 1, CRect());
+        area->deleted = &areaGone;
+        auto* control = new Probe(&parent, 2, CRect());
+        control->deleted = &controlGone;
+        EXPECT_EQ(pm.AddControl(0, area), area);
+        EXPECT_EQ(pm.AddControl(1, control), control);
+        EXPECT_EQ(area->GetManager(), &pm);
+        EXPECT_EQ(control->GetManager(), &pm);
+        EXPECT_EQ(pm.GetControl(1), area);
+
+        std::vector<MControl*> roots = pm.GetControls();
+        ASSERT_EQ(roots, std::vector<MControl*>{control});
+        roots.clear();  // a copy: the paint manager's list stays
+        EXPECT_EQ(pm.GetControls().size(), 1u);
+    }
+    EXPECT_TRUE(areaGone);
+    EXPECT_TRUE(controlGone);
+}
+
 TEST(PaintManager, GetControlSearchesRootsThenTheirTreesThenAreas)
 {
     RecordingParent parent;
@@ -258,6 +283,48 @@ TEST(PaintManager, RemovingATickingControlWaitsForTheTickInFlight)
     }
     pm.KillMTimer();
     EXPECT_EQ(LiveProbe::LateTicks(), 0);
+}
+
+namespace {
+
+// A ticking control whose own destructor watches for a tick reaching it
+// while it runs.
+class WatchfulTicker : public Probe
+{
+public:
+    using Probe::Probe;
+    ~WatchfulTicker() override
+    {
+        const LONG before = ticks;
+        // The tick runs every millisecond; none may come now.
+        if (WaitFor([&] { return ticks != before; }, 50)) ++LateTicks();
+    }
+    static int& LateTicks()
+    {
+        static int late = 0;
+        return late;
+    }
+};
+
+} // namespace
+
+TEST(PaintManager, DeletingATickingControlDirectlyStopsItsTicksBeforeItsDestructorRuns)
+{
+    RecordingParent dialog(L"MDialog");
+    PaintManager pm;
+    pm.SetMTimer(1);
+    WatchfulTicker::LateTicks() = 0;
+    for (int round = 0; round < 5; ++round) {
+        // Held by no list: a composite control's own part, say.
+        auto* ticker = new WatchfulTicker(&dialog, 1, CRect());
+        ticker->SetManager(&pm);
+        ticker->SetRunTimer(TRUE);
+        ticker->AddMTimer();
+        ASSERT_TRUE(WaitFor([&] { return ticker->ticks > 0; })) << "round " << round;
+        delete ticker;
+    }
+    pm.KillMTimer();
+    EXPECT_EQ(WatchfulTicker::LateTicks(), 0);
 }
 
 TEST(PaintManager, TickerStartsAndStopsCleanlyWhileControlsTick)

@@ -3,15 +3,16 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "ImportHook.h"
 #include "QovTimer.h"
 #include "WaitFor.h"
-
 
 namespace {
 
@@ -64,14 +65,65 @@ TEST(QovTimer, TicksAtItsPeriodOnTheTimerThread)
     EXPECT_EQ(owner.GetTimerIsRun(id), 0);
 }
 
-TEST(QovTimer, FirstStartTakesTheDeviceResolution)
+namespace {
+
+// The library's requests of the timer resolution, with their periods.
+std::vector<UINT> g_begun;
+std::vector<UINT> g_ended;
+zemutest::ImportHook* g_beginHook = nullptr;
+zemutest::ImportHook* g_endHook = nullptr;
+
+MMRESULT WINAPI RecordedBegin(UINT period)
 {
-    CountingTimer owner;
-    owner.SetTimer(20, CString(), 0);
+    g_begun.push_back(period);
+    return g_beginHook->Original<MMRESULT(WINAPI*)(UINT)>()(period);
+}
+
+MMRESULT WINAPI RecordedEnd(UINT period)
+{
+    g_ended.push_back(period);
+    return g_endHook->Original<MMRESULT(WINAPI*)(UINT)>()(period);
+}
+
+} // namespace
+
+TEST(QovTimer, TheFirstStartRequestsTheDevicesResolutionOnceUntilTheLastOwnerGoes)
+{
+    zemutest::ImportHook begin(GetModuleHandleW(L"Zemu.dll"), "winmm.dll", "timeBeginPeriod",
+                               reinterpret_cast<void*>(&RecordedBegin));
+    zemutest::ImportHook end(GetModuleHandleW(L"Zemu.dll"), "winmm.dll", "timeEndPeriod",
+                             reinterpret_cast<void*>(&RecordedEnd));
+    ASSERT_TRUE(begin.Installed());
+    ASSERT_TRUE(end.Installed());
+    g_beginHook = &begin;
+    g_endHook = &end;
+    g_begun.clear();
+    g_ended.clear();
+    ASSERT_EQ(QovTimer::m_bIsTmierOK, 0) << "a timer owner of another test is alive";
     TIMECAPS caps;
     ASSERT_EQ(timeGetDevCaps(&caps, sizeof(caps)), static_cast<MMRESULT>(TIMERR_NOERROR));
-    EXPECT_EQ(QovTimer::m_bIsTmierOK, 1);
-    EXPECT_EQ(QovTimer::m_uAccuracy, std::min(std::max<UINT>(caps.wPeriodMin, 1), caps.wPeriodMax));
+    {
+        CountingTimer first;
+        EXPECT_TRUE(g_begun.empty());  // nothing before a start
+        first.SetTimer(500, CString(), 0);
+        ASSERT_EQ(g_begun.size(), 1u);
+        EXPECT_EQ(g_begun[0], std::max<UINT>(caps.wPeriodMin, 1));
+        EXPECT_EQ(QovTimer::m_uAccuracy, g_begun[0]);
+        CountingTimer second;
+        second.SetTimer(500, CString(), 0);
+        first.SetTimer(700, CString(), 0);
+        EXPECT_EQ(g_begun.size(), 1u);
+        EXPECT_TRUE(g_ended.empty());
+    }
+    // Released once with the last owner; a later start asks again.
+    EXPECT_EQ(g_ended, g_begun);
+    {
+        CountingTimer later;
+        later.SetTimer(500, CString(), 0);
+        EXPECT_EQ(g_begun.size(), 2u);
+    }
+    EXPECT_EQ(g_ended.size(), 2u);
+    g_beginHook = g_endHook = nullptr;
 }
 
 TEST(QovTimer, ApplicationTimerAlsoGetsTheNamedTick)

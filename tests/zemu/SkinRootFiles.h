@@ -64,6 +64,21 @@ public:
         return false;
     }
 
+    // A copy of the file at the name, unless a file is there. True when the
+    // name holds the copy made here.
+    bool Copy(const std::wstring& name, const std::wstring& from)
+    {
+        if (Exists(name)) return false;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            MakeParents(Path(name));
+            if (CopyFileW(from.c_str(), Path(name).c_str(), TRUE)) {
+                m_written.push_back(Path(name));
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
     void MakeParents(const std::wstring& path)
     {

@@ -33,23 +33,6 @@ namespace zemutest {
 // 0x00RRGGBB of a canvas pixel.
 inline DWORD RgbAt(Canvas& canvas, int x, int y) { return canvas.Pixel(x, y) & 0x00FFFFFF; }
 
-// Bounding box of the pixels of the area for which `keep` holds; empty when
-// there are none.
-inline CRect BoundingBox(Canvas& canvas, const CRect& area, const std::function<bool(DWORD)>& keep)
-{
-    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (keep(canvas.Pixel(x, y) & 0x00FFFFFF)) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    if (box.left == INT_MAX) return CRect();
-    return box;
-}
-
 inline std::function<bool(DWORD)> Is(DWORD rgb, int tolerance = 0)
 {
     return [rgb, tolerance](DWORD p) { return SameRgb(p, rgb, tolerance); };

@@ -184,7 +184,7 @@ TEST_F(Slider, TheTrackFillsUpToTheThumbAndTheCaptionEndsInPercentOutOfAHundred)
         slider.SetMaxProgress(maximum);
         slider.UpdateControl(TRUE, FALSE);
         Paint(slider, canvas);
-        return BoundingBox(canvas, CRect(0, 40, 126, 60), [](DWORD p) { return p != 0; }).Width();
+        return BoundingBox(canvas, CRect(0, 40, 126, 60), [](DWORD p) { return (p & 0x00FFFFFF) != 0; }).Width();
     };
     slider.SetTextColor(Gdiplus::Color(0xFFFFFFFF));
     const int withPercent = captionWidth(100);

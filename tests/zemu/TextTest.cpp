@@ -20,7 +20,7 @@ namespace {
 bool Lit(DWORD p) { return zemutest::Channel(p, 16) > 128 && zemutest::Channel(p, 8) > 128; }
 
 // Rows and columns that hold lit pixels.
-CRect LitBox(Canvas& canvas, const CRect& area) { return zemutest::BoxWhere(canvas, area, Lit); }
+CRect LitBox(Canvas& canvas, const CRect& area) { return zemutest::BoundingBox(canvas, area, Lit); }
 
 class TextDrawing : public zemutest::GdiplusTest
 {

@@ -9,12 +9,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CRect.h"
 #include "ZemuGdiplus.h"
 
 namespace zemutest {
@@ -115,6 +117,23 @@ inline bool SameRgb(DWORD a, DWORD b, int tolerance = 2)
         if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
             return false;
     return true;
+}
+
+// The bounding box of the pixels (0xAARRGGBB) of the area for which `keep`
+// holds; empty when there are none.
+inline CRect BoundingBox(Canvas& canvas, const CRect& area, const std::function<bool(DWORD)>& keep)
+{
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (keep(canvas.Pixel(x, y))) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    if (box.left == INT_MAX) return CRect();
+    return box;
 }
 
 // A folder of its own under the temp folder, removed with its contents.

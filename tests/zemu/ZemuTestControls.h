@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "CRect.h"
@@ -87,7 +89,10 @@ public:
     BOOL OnControlMouseMove(UINT, CPoint pt) override
     {
         moves.push_back(pt);
-        return moveAnswer;
+        const BOOL answer = moveAnswer;
+        // May delete this probe.
+        if (onMove) std::exchange(onMove, nullptr)();
+        return answer;
     }
     BOOL OnControlLButtonDown(UINT, CPoint pt) override
     {
@@ -168,6 +173,42 @@ public:
     BOOL takesFocusFlag = FALSE;
     UINT consumeMessage = 0;
     bool* deleted = nullptr;
+    // Runs once, at the next move.
+    std::function<void()> onMove;
+};
+
+// The objects whose destructors have not begun, for probes that notice a
+// call reaching them once their deletion has begun. Any thread.
+class LiveObjects
+{
+public:
+    static void Add(const void* object)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Set().insert(object);
+    }
+    static void Remove(const void* object)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Set().erase(object);
+    }
+    static bool Has(const void* object)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        return Set().count(object) != 0;
+    }
+
+private:
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::set<const void*>& Set()
+    {
+        static std::set<const void*> live;
+        return live;
+    }
 };
 
 // A probe that counts the ticks reaching it once its deletion has begun: a
@@ -175,22 +216,11 @@ public:
 class LiveProbe : public Probe
 {
 public:
-    LiveProbe(MObject* parent, UINT id, CRect rect) : Probe(parent, id, rect)
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Live().insert(this);
-    }
-    ~LiveProbe() override
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Live().erase(this);
-    }
+    LiveProbe(MObject* parent, UINT id, CRect rect) : Probe(parent, id, rect) { LiveObjects::Add(this); }
+    ~LiveProbe() override { LiveObjects::Remove(this); }
     BOOL OnControlTimer() override
     {
-        {
-            std::lock_guard<std::mutex> lock(Lock());
-            if (!Live().count(this)) InterlockedIncrement(&LateTicks());
-        }
+        if (!LiveObjects::Has(this)) InterlockedIncrement(&LateTicks());
         const BOOL answer = Probe::OnControlTimer();
         if (!repaintOnTick) return answer;
         // Ticks repaint through the parent from the timer thread.
@@ -205,26 +235,13 @@ public:
     }
 
     BOOL repaintOnTick = FALSE;
-
-private:
-    static std::mutex& Lock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static std::set<const void*>& Live()
-    {
-        static std::set<const void*> live;
-        return live;
-    }
 };
 
 // Appends a probe to the paint manager's root controls.
 template <class P>
 P* AddRoot(PaintManager& pm, P* probe)
 {
-    probe->SetManager(&pm);
-    pm.GetControls().push_back(probe);
+    pm.AddControl(1, probe);
     return probe;
 }
 

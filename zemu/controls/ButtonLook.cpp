@@ -5,13 +5,6 @@
 
 namespace ButtonLook {
 
-HCURSOR Cursor(BOOL enabled)
-{
-    static const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-    static const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
-    return enabled ? hand : arrow;
-}
-
 COLORREF RgbOf(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
 void CentreFormat(Gdiplus::StringFormat& format)
@@ -22,15 +15,17 @@ void CentreFormat(Gdiplus::StringFormat& format)
 }
 
 void DrawCaptions(Gdiplus::Graphics& g, const Gdiplus::Font& font, const CString& text, const Gdiplus::Brush* brush,
-                  int width, int height)
+                  int width, int height, const CRect& textBox)
 {
     Gdiplus::StringFormat format;
     CentreFormat(format);
     Gdiplus::SolidBrush grey(Gdiplus::Color(0xFF808080));
     for (int i = 0; i < 4; ++i) {
         const int d = i == 2 ? 1 : 0;
-        const Gdiplus::RectF box(static_cast<Gdiplus::REAL>(i * width + d), static_cast<Gdiplus::REAL>(d),
-                                 static_cast<Gdiplus::REAL>(width), static_cast<Gdiplus::REAL>(height));
+        const CRect cell = textBox.IsRectEmpty() ? CRect(0, 0, width, height) : textBox;
+        const Gdiplus::RectF box(static_cast<Gdiplus::REAL>(i * width + cell.left + d),
+                                 static_cast<Gdiplus::REAL>(cell.top + d), static_cast<Gdiplus::REAL>(cell.Width()),
+                                 static_cast<Gdiplus::REAL>(cell.Height()));
         g.DrawString(text, text.GetLength(), &font, box, &format, i == 3 ? &grey : brush);
     }
 }

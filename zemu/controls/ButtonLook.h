@@ -1,7 +1,6 @@
 #pragma once
 
-// What the button kinds share beyond their base classes: the pointer shape,
-// the caption of the push buttons' four cells, and the siblings among which
+// What the button kinds share beyond their base classes: the caption of the push buttons' four cells, and the siblings among which
 // a selectable button keeps its group. Internal to the library.
 
 #include <windows.h>
@@ -14,19 +13,15 @@
 
 namespace ButtonLook {
 
-// The hand over an enabled button, the arrow over a disabled one. A button
-// hands it to the control model, which shows it only while the pointer is
-// over the button. Loaded once.
-HCURSOR Cursor(BOOL enabled);
-
 // The red, green and blue of an ARGB colour as a GDI colour.
 COLORREF RgbOf(DWORD argb);
 
 // The caption in each of four side-by-side cells of width x height: the
 // brush in cells 0 to 2, opaque grey in the disabled cell 3, centred on one
-// line, the pressed cell 2 moved one pixel right and down.
+// line in the text box (a rectangle of the cell; the whole cell when empty),
+// the pressed cell 2 moved one pixel right and down.
 void DrawCaptions(Gdiplus::Graphics& g, const Gdiplus::Font& font, const CString& text, const Gdiplus::Brush* brush,
-                  int width, int height);
+                  int width, int height, const CRect& textBox = CRect());
 
 // The centred single-line format of the captions.
 void CentreFormat(Gdiplus::StringFormat& format);

@@ -10,7 +10,7 @@ CCheckButton::CCheckButton(MObject* parent, UINT id, CRect rect, const wchar_t* 
     m_bTabStop = TRUE;
     m_uVAlignment = DT_VCENTER;
     m_nImageCount = 8;
-    m_hCursor = ButtonLook::Cursor(enabled);
+    SetCursorEx(L"hand");
 }
 
 BOOL CCheckButton::SetImage(const wchar_t* file, int frames)
@@ -49,7 +49,6 @@ void CCheckButton::SetControlEnabled(BOOL enabled)
 {
     if (!enabled == !m_bEnabled) return;
     m_bEnabled = enabled;
-    m_hCursor = ButtonLook::Cursor(enabled);
     m_nState = CellFor(enabled ? 0 : 3);
     UpdateControl(FALSE, FALSE);
 }

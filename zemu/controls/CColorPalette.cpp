@@ -147,10 +147,10 @@ void CColorPalette::SetTextColor(Gdiplus::Color colour)
 void CColorPalette::UpdateControlEx(int erase)
 {
     UpdateControl(erase, FALSE);
-    for (MControl* child : m_controls)
-        if (child) child->UpdateControl(erase, FALSE);
-    for (MControl* child : m_areas)
-        if (child) child->UpdateControl(erase, FALSE);
+    for (MControl* child : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, child)) child->UpdateControl(erase, FALSE);
+    for (MControl* child : Snapshot(m_areas, m_csArea))
+        if (Contains(m_areas, m_csArea, child)) child->UpdateControl(erase, FALSE);
 }
 
 DWORD CColorPalette::SpinColor() const

@@ -15,7 +15,6 @@ CComboBoxList::CComboBoxList(MObject* parent, UINT id, CRect rect, BOOL visible,
     : MRowList(parent, id, rect, visible), m_nHoverIndex(-1), m_nPressedIndex(-1), m_dwTextColor(0xFFFFFFFF),
       m_dwHighlightText(0xFFFFFFFF), m_dwHoverFill(0xFF10A8FF), m_dwPressedFill(0xFF10A8FF)
 {
-    InitializeCriticalSection(&m_itemLock);
 }
 
 CComboBoxList::~CComboBoxList()
@@ -24,7 +23,6 @@ CComboBoxList::~CComboBoxList()
         MLockGuard lock(m_itemLock);
         DeleteRows(m_items);
     }
-    DeleteCriticalSection(&m_itemLock);
 }
 
 void CComboBoxList::Repaint()

@@ -1,6 +1,5 @@
 #include "CHelpButton.h"
 
-#include "ButtonLook.h"
 #include "PaintManager.h"
 #include "PictureShowMode.h"
 
@@ -8,13 +7,12 @@ CHelpButton::CHelpButton(MObject* parent, UINT id, CRect rect, const wchar_t* ti
     : MCellControl(parent, id, rect, title, visible, enabled, TRUE)
 {
     m_nImageCount = 1;
-    m_hCursor = ButtonLook::Cursor(enabled);
+    SetCursorEx(L"hand");
 }
 
 void CHelpButton::SetControlEnabled(BOOL enabled)
 {
     m_bEnabled = enabled;
-    m_hCursor = ButtonLook::Cursor(enabled);
 }
 
 BOOL CHelpButton::OnControlMouseMove(UINT, CPoint pt)

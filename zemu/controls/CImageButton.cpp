@@ -34,7 +34,8 @@ void CImageButton::SetAirBladderInfo()
 
 void CImageButton::DrawControl(HDC& dc, CRect)
 {
-    DrawCells(dc, [this](Gdiplus::Graphics& g, int width, int height) {
+    DrawCells(dc, 4, Cells::SideBySide, m_nState, [this](HDC cells, int width, int height) {
+        Gdiplus::Graphics g(cells);
         for (int i = 0; i < 4; ++i) {
             // Frames at their natural size, at the cell's top-left corner.
             if (m_pImage)

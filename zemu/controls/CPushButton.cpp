@@ -11,7 +11,8 @@ CPushButton::CPushButton(MObject* parent, UINT id, CRect rect, const wchar_t* ti
       m_nIconWidth(0), m_nIconHeight(0), m_nIconCount(4)
 {
     m_uAlignment = DT_CENTER;
-    m_hCursor = ButtonLook::Cursor(enabled);
+    // Shown over an enabled button; elsewhere the window shows the arrow.
+    SetCursorEx(L"hand");
 }
 
 CPushButton::~CPushButton() { delete m_pIcon; }
@@ -34,7 +35,6 @@ void CPushButton::SetControlEnabled(BOOL enabled)
 {
     if (!enabled == !m_bEnabled) return;
     m_bEnabled = enabled;
-    m_hCursor = ButtonLook::Cursor(enabled);
     ChangeState(enabled ? 0 : 3);
 }
 
@@ -85,11 +85,12 @@ Gdiplus::Font* CPushButton::NewCaptionFont(int size)
     return nullptr;
 }
 
-void CPushButton::DrawCaptions(Gdiplus::Graphics& g, const CString& text, int width, int height)
+void CPushButton::DrawCaptions(Gdiplus::Graphics& g, const CString& text, int width, int height,
+                               const CRect& textBox)
 {
     if (text.IsEmpty()) return;
     std::unique_ptr<Gdiplus::Font> font(NewCaptionFont(m_nFontWidth));
     if (!font) return;
     g.SetTextRenderingHint(m_nTextHint);
-    ButtonLook::DrawCaptions(g, *font, text, m_pTextBrush, width, height);
+    ButtonLook::DrawCaptions(g, *font, text, m_pTextBrush, width, height, textBox);
 }

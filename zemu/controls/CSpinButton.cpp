@@ -104,6 +104,8 @@ void CSpinButton::DrawControl(HDC& dc, CRect clip)
     if (m_pImage && w > 0 && h > 0) {
         if (!m_bUpdate || !m_hMemDC) RenderBands(dc, w, h, kFrameMargin);
         ShowBand(dc, w, h);
+    } else {
+        m_bUpdate = TRUE;
     }
     DrawServicesText(dc, clip);
 }

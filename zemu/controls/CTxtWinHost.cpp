@@ -362,7 +362,16 @@ void CTxtWinHost::TxSetCapture(BOOL capture)
 
 void CTxtWinHost::TxSetFocus() { m_pOwner->SetControlFocus(TRUE); }
 
-void CTxtWinHost::TxSetCursor(HCURSOR cursor, BOOL) { ::SetCursor(cursor); }
+void CTxtWinHost::TxSetCursor(HCURSOR cursor, BOOL)
+{
+    // Through the window, which sets a cursor only when it changes and so
+    // must know what is shown.
+    PaintManager* manager = m_pOwner ? m_pOwner->GetManager() : nullptr;
+    if (manager)
+        manager->SetPointerCursor(cursor);
+    else
+        ::SetCursor(cursor);
+}
 
 BOOL CTxtWinHost::TxScreenToClient(LPPOINT pt)
 {

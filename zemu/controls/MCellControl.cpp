@@ -20,36 +20,9 @@ BOOL MCellControl::ChangeState(int state)
 
 MCellControl::~MCellControl() { ReleaseOwnedImage(); }
 
-bool MCellControl::RenderCells(HDC& dc, int count, Cells layout,
-                               const std::function<void(HDC cells, int width, int height)>& render)
+BOOL MCellControl::OnControlSetCursor(UINT flags, CPoint pt)
 {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0 || count < 1) return false;
-    if (m_bUpdate && m_hMemDC) return true;
-    const bool stacked = layout == Cells::Stacked;
-    UpdateMemDC(dc, stacked ? width : count * width, stacked ? count * height : height);
-    for (int i = 0; i < count; ++i)
-        ::BitBlt(m_hMemDC, stacked ? 0 : i * width, stacked ? i * height : 0, width, height, dc, m_rect.left,
-                 m_rect.top, SRCCOPY);
-    render(m_hMemDC, width, height);
-    return true;
-}
-
-void MCellControl::ShowCell(HDC& dc, int index, Cells layout)
-{
-    if (!m_hMemDC) return;
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    const bool stacked = layout == Cells::Stacked;
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, stacked ? 0 : index * width,
-             stacked ? index * height : 0, SRCCOPY);
-}
-
-void MCellControl::DrawCells(HDC& dc, int count, Cells layout, int index,
-                             const std::function<void(HDC cells, int width, int height)>& render)
-{
-    if (RenderCells(dc, count, layout, render)) ShowCell(dc, index, layout);
+    return m_bEnabled ? MControlFont::OnControlSetCursor(flags, pt) : FALSE;
 }
 
 void MCellControl::ReleaseOwnedImage()

@@ -30,7 +30,6 @@ MComboBox::MComboBox(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL en
       m_nState(0), m_midMargins{4, 4, 35, 4}, m_nBackImageId(0), m_strBackImageType(L"PNG"), m_nListScrollV(0),
       m_nListScrollH(0), m_bOpen(false)
 {
-    InitializeCriticalSection(&m_itemLock);
     m_nImageCount = 4;
     ResetTextRect();
 }
@@ -48,7 +47,6 @@ MComboBox::~MComboBox()
         MLockGuard lock(m_itemLock);
         DeleteRows(m_items);
     }
-    DeleteCriticalSection(&m_itemLock);
 }
 
 void MComboBox::Repaint(BOOL erase)

@@ -3,6 +3,7 @@
 #include "CEditWnd.h"
 #include "MRender.h"
 #include "Manager.h"
+#include "OwnedEditor.h"
 #include "PaintManager.h"
 
 namespace {
@@ -35,15 +36,7 @@ MEdit::MEdit(MObject* parent, UINT id, CRect rect, const wchar_t* tip, BOOL visi
 
 MEdit::~MEdit()
 {
-    if (CEditWnd* window = m_pEditWnd) {
-        m_pEditWnd = nullptr;
-        window->Detach();
-        // A live window deletes its object as it goes.
-        if (window->GetSafeHwnd() && ::IsWindow(window->GetSafeHwnd()))
-            window->DestroyWindow();
-        else
-            delete window;
-    }
+    DiscardEditor(m_pEditWnd);
     delete m_pIcon;
     if (m_hEditFont) DeleteObject(m_hEditFont);
 }

@@ -25,7 +25,6 @@ MListBase::MListBase(MObject* parent, UINT id, CRect rect, BOOL visible, DWORD t
       m_dwHoverColor(Manager::m_select_color.GetValue()), m_dwSelectColor(Manager::m_select_color.GetValue()),
       m_nIconColumn(30), m_pImageList(nullptr), m_bShowEdit(0), m_nEditIndex(-1), m_pEditWindow(nullptr)
 {
-    InitializeCriticalSection(&m_itemLock);
     SetTextColor(Gdiplus::Color(textColour));
 }
 
@@ -45,7 +44,6 @@ MListBase::~MListBase()
         MLockGuard lock(m_itemLock);
         DeleteRows(m_items);
     }
-    DeleteCriticalSection(&m_itemLock);
 }
 
 void MListBase::Repaint()

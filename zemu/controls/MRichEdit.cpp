@@ -561,6 +561,9 @@ void MRichEdit::DrawSkinnedText(HDC& dc, const CRect& clip, int tipOffset, Gdipl
                            h - m_rcPadding.top - m_rcPadding.bottom, tipAlignment);
         }
         ShowBand(dc, w, h);
+    } else {
+        // Drawn straight into the back buffer, with no cache to go stale.
+        m_bUpdate = TRUE;
     }
     DrawServicesText(dc, clip);
 }

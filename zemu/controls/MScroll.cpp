@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "MLockGuard.h"
 #include "PaintManager.h"
 
 MScroll::MScroll(MObject* parent, UINT id, CRect rect, int visible)
@@ -12,7 +11,8 @@ MScroll::MScroll(MObject* parent, UINT id, CRect rect, int visible)
 {
 }
 
-void MScroll::DrawControl(HDC&, CRect) {}
+// The base bar has no look of its own, so nothing of it is ever stale.
+void MScroll::DrawControl(HDC&, CRect) { m_bUpdate = TRUE; }
 
 LRESULT MScroll::OnMessage(UINT id, UINT, WPARAM, LPARAM lParam)
 {
@@ -29,9 +29,8 @@ void MScroll::SetControlRect(CRect rect)
 {
     m_rect = rect;
     SetRange();
-    MLockGuard lock(m_csControl);
-    for (MControl* child : m_controls) {
-        if (!child) continue;
+    for (MControl* child : Snapshot(m_controls, m_csControl)) {
+        if (!Contains(m_controls, m_csControl, child)) continue;
         if (!child->IsVisible() != !scrollable) {
             child->SetControlVisible(scrollable ? TRUE : FALSE);
             if (MObject* parent = child->GetParantObject()) parent->OnControlUpdate(child->GetRect(), TRUE, child);

@@ -109,7 +109,10 @@ BOOL MScrollBar::OnControlMouseMove(UINT, CPoint pt)
         hover = m_rect.PtInRect(pt) ? 1 : 0;
         thumbState = thumbRect.PtInRect(pt) ? 1 : 0;
     }
-    if (thumbState == oldThumb && hover == oldHover && m_bUpdate) return FALSE;
+    // Only a change of its look is repainted: a stale cache had its repaint
+    // asked for by what made it stale, and a bar that its panel does not
+    // draw (the content does not fit) has nothing to show.
+    if (thumbState == oldThumb && hover == oldHover) return FALSE;
     SetUpdate(FALSE, 0);
     RequestRepaint(FALSE);
     return TRUE;

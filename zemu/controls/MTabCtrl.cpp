@@ -69,8 +69,7 @@ void MTabCtrl::DeleteItem(int index)
     delete tab.image;
     if (m_nPrevious >= 0) StopSlide();
     m_nPrevious = -1;
-    if (tab.page && std::find(m_controls.begin(), m_controls.end(), tab.page) != m_controls.end())
-        RemoveControl(tab.page);
+    if (tab.page && Contains(m_controls, m_csControl, tab.page)) RemoveControl(tab.page);
     if (m_eType == TAB_HORIZONTAL)
         SetItemWidth(m_nPreferredWidth, m_nMinimumWidth, 0);
     else
@@ -278,6 +277,8 @@ LRESULT MTabCtrl::OnBaseMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam
 
 LRESULT MTabCtrl::OnControlUpdate(CRect rect, BOOL erase, MControl* child)
 {
+    // A ticking page's request (the slide) is walked on the UI thread.
+    if (m_pManager && m_pManager->DeferUpdate(this, rect, erase, child, m_rect)) return 0;
     if (erase && child) child->SetUpdate(FALSE, 0);
     return m_pParent ? m_pParent->OnControlUpdate(rect, FALSE, child) : 0;
 }

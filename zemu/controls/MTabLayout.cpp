@@ -1,6 +1,5 @@
 #include "MTabLayout.h"
 
-#include "MLockGuard.h"
 
 MTabLayout::MTabLayout(MObject* parent, UINT id, CRect rect, BOOL visible) : MPanel(parent, id, rect, visible)
 {
@@ -10,8 +9,8 @@ MTabLayout::MTabLayout(MObject* parent, UINT id, CRect rect, BOOL visible) : MPa
 
 BOOL MTabLayout::OnCheckMouseResponse(UINT flags, CPoint pt)
 {
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->PtInRect(pt) && c->OnCheckMouseResponse(flags, pt)) return TRUE;
+    for (MControl* c : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, c) && c->PtInRect(pt) && c->OnCheckMouseResponse(flags, pt))
+            return TRUE;
     return FALSE;
 }

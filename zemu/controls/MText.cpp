@@ -1,6 +1,5 @@
 #include "MText.h"
 
-#include "MLockGuard.h"
 #include "MRender.h"
 
 namespace {
@@ -48,9 +47,8 @@ void MText::SetControlRect(CRect rect)
     m_rect = rect;
     if (!m_bScrollStrip) return;
     const CRect strip(rect.right - m_nStripWidth, rect.top, rect.right, rect.bottom);
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls) {
-        if (!c || c->GetControlID() != 1) continue;
+    for (MControl* c : Snapshot(m_controls, m_csControl)) {
+        if (!Contains(m_controls, m_csControl, c) || c->GetControlID() != 1) continue;
         CRect both;
         both.UnionRect(c->GetRect(), strip);
         c->SetControlRect(strip);

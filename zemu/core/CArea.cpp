@@ -1,5 +1,6 @@
 #include "CArea.h"
 
+#include "GdiHandles.h"
 #include "MRender.h"
 
 CArea::CArea(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled)
@@ -18,19 +19,14 @@ void CArea::DrawControl(HDC& dc, CRect)
         Gdiplus::SolidBrush fill(Gdiplus::Color(0xFE, GetRValue(m_dwFillColor), GetGValue(m_dwFillColor),
                                                 GetBValue(m_dwFillColor)));
         if (m_nStartTransparent || m_nEndTransparent) {
-            HDC temp = ::CreateCompatibleDC(dc);
-            HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
-            HGDIOBJ old = SelectObject(temp, bitmap);
+            Surface temp(dc, ::CreateCompatibleBitmap(dc, w, h));
             {
-                Gdiplus::Graphics g(temp);
+                Gdiplus::Graphics g(temp.Get());
                 g.FillRectangle(&fill, 0, 0, w, h);
             }
             const CRect whole(0, 0, w, h);
-            MRender::DrawVerticalTransition(m_hMemDC, temp, whole, whole, m_nStartTransparent,
+            MRender::DrawVerticalTransition(m_hMemDC, temp.Get(), whole, whole, m_nStartTransparent,
                                             m_nEndTransparent);
-            SelectObject(temp, old);
-            DeleteObject(bitmap);
-            DeleteDC(temp);
         } else {
             Gdiplus::Graphics g(m_hMemDC);
             if (m_bFrame) {

@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "GdiHandles.h"
+
 namespace {
 const CLSID kClsidDragDropHelper = {0x4657278A, 0x411B, 0x11D2, {0x83, 0x9A, 0x00, 0xC0, 0x4F, 0xD9, 0x18, 0xD0}};
 const IID kIidDragSourceHelper = {0xDE5BF786, 0x477A, 0x11D2, {0x83, 0x9D, 0x00, 0xC0, 0x4F, 0xD9, 0x18, 0xD0}};
@@ -25,6 +27,9 @@ CDragSourceHelper::~CDragSourceHelper()
 HRESULT CDragSourceHelper::InitializeFromBitmap(HBITMAP hBitmap, POINT& pt, RECT& rc, IDataObject* pDataObject,
                                                 COLORREF crColorKey)
 {
+    // The service owns the bitmap once it took it; otherwise it is freed
+    // here, so that the caller gives it up in every case.
+    OwnedBitmap image(hBitmap);
     if (!pDragSourceHelper)
         return E_FAIL;
     BITMAP bm = {};
@@ -37,7 +42,10 @@ HRESULT CDragSourceHelper::InitializeFromBitmap(HBITMAP hBitmap, POINT& pt, RECT
     di.ptOffset.y = pt.y - rc.top;
     di.hbmpDragImage = hBitmap;
     di.crColorKey = crColorKey;
-    return pDragSourceHelper->InitializeFromBitmap(&di, pDataObject);
+    const HRESULT hr = pDragSourceHelper->InitializeFromBitmap(&di, pDataObject);
+    if (SUCCEEDED(hr))
+        image.Release();
+    return hr;
 }
 
 HRESULT CDragSourceHelper::InitializeFromWindow(HWND hwnd, POINT& pt, IDataObject* pDataObject)

@@ -1,17 +1,12 @@
 #include "MControl.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "MLockGuard.h"
 #include "PaintManager.h"
 
 namespace {
-
-bool Intersects(const RECT& a, const RECT& b)
-{
-    CRect r;
-    return r.IntersectRect(a, b);
-}
 
 // A cached image: a memory DC holding a compatible bitmap.
 void FreeImage(HDC& dc, HBITMAP& bitmap, HGDIOBJ old)
@@ -52,20 +47,26 @@ MControl::MControl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enab
       m_hMemBitmap(nullptr), m_hMemOldBitmap(nullptr), m_nAniWidth(0), m_nAniHeight(0),
       m_hAniDC(nullptr), m_hAniBitmap(nullptr), m_hAniOldBitmap(nullptr), m_hCursor(nullptr)
 {
-    InitializeCriticalSection(&m_csArea);
-    InitializeCriticalSection(&m_csControl);
+}
+
+void MControl::operator delete(MControl* control, std::destroying_delete_t)
+{
+    // The storage of the whole object, found while its type is still known.
+    void* storage = dynamic_cast<void*>(control);
+    if (control->m_pManager) control->m_pManager->DetachControl(control, true);
+    control->~MControl();
+    ::operator delete(storage);
 }
 
 MControl::~MControl()
 {
-    // A control deleted directly (not through a list) still must not be left
-    // in the manager's hover, focus, caret, timer or tick references.
+    // A control that was not made with new (and so never went through the
+    // deleting operator) still must not be left in the manager's hover,
+    // focus, caret, timer or tick references.
     if (m_pManager) m_pManager->DetachControl(this, false);
     RemoveAllControl();
     FreeImage(m_hMemDC, m_hMemBitmap, m_hMemOldBitmap);
     FreeImage(m_hAniDC, m_hAniBitmap, m_hAniOldBitmap);
-    DeleteCriticalSection(&m_csArea);
-    DeleteCriticalSection(&m_csControl);
 }
 
 const wchar_t* MControl::GetClassNameW() { return L"KXControl"; }
@@ -92,15 +93,14 @@ void MControl::SetUpdate(BOOL update, DWORD colour)
 {
     m_bUpdate = update;
     for (MControl* c : m_controls)
-        if (c && Intersects(c->m_rect, m_rect)) c->SetUpdate(update, colour);
+        if (c && !(c->m_rect & m_rect).IsRectEmpty()) c->SetUpdate(update, colour);
 }
 
 BOOL MControl::SetControlFocus(BOOL focus)
 {
     if (!focus) {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls)
-            if (c) c->SetControlFocus(FALSE);
+        for (MControl* c : Snapshot(m_controls, m_csControl))
+            if (Contains(m_controls, m_csControl, c)) c->SetControlFocus(FALSE);
     }
     return FALSE;
 }
@@ -120,11 +120,13 @@ BOOL MControl::OnControlMouseMove(UINT, CPoint) { return FALSE; }
 
 BOOL MControl::OnControlSetCursor(UINT, CPoint pt)
 {
-    if (m_hCursor && m_rect.PtInRect(pt)) {
+    if (!m_hCursor || !m_rect.PtInRect(pt)) return FALSE;
+    // The window shows the deepest control's cursor, and only when it changes.
+    if (m_pManager)
+        m_pManager->SetPointerCursor(m_hCursor);
+    else
         ::SetCursor(m_hCursor);
-        return TRUE;
-    }
-    return FALSE;
+    return TRUE;
 }
 
 BOOL MControl::OnControlLButtonDown(UINT, CPoint) { return FALSE; }
@@ -266,10 +268,27 @@ void MControl::DeleteChildren(std::vector<MControl*>& children)
     for (MControl* c : children) {
         if (!c) continue;
         if (m_pActiveChild == c) m_pActiveChild = nullptr;
-        if (c->m_pManager) c->m_pManager->DetachControl(c, true);
-        delete c;
+        // A child made before its parent was attached has no manager of its
+        // own; the parent's still keeps it off the tick.
+        if (PaintManager* manager = c->m_pManager ? c->m_pManager : m_pManager)
+            manager->Retire(c);
+        else
+            delete c;
     }
     children.clear();
+}
+
+std::vector<MControl*> MControl::Snapshot(const std::vector<MControl*>& list, MCriticalSection& lock)
+{
+    MLockGuard guard(lock);
+    return list;
+}
+
+bool MControl::Contains(const std::vector<MControl*>& list, MCriticalSection& lock, const MControl* control)
+{
+    if (!control) return false;
+    MLockGuard guard(lock);
+    return std::find(list.begin(), list.end(), control) != list.end();
 }
 
 // ---- notifications and repainting ----
@@ -315,13 +334,45 @@ void MControl::UpdateAnimateDC(HDC& dc, int width, int height)
     MakeImage(dc, width, height, m_hAniDC, m_hAniBitmap, m_hAniOldBitmap);
 }
 
+bool MControl::RenderCells(HDC& dc, int count, Cells layout,
+                               const std::function<void(HDC cells, int width, int height)>& render)
+{
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    if (width <= 0 || height <= 0 || count < 1) return false;
+    if (m_bUpdate && m_hMemDC) return true;
+    const bool stacked = layout == Cells::Stacked;
+    UpdateMemDC(dc, stacked ? width : count * width, stacked ? count * height : height);
+    for (int i = 0; i < count; ++i)
+        ::BitBlt(m_hMemDC, stacked ? 0 : i * width, stacked ? i * height : 0, width, height, dc, m_rect.left,
+                 m_rect.top, SRCCOPY);
+    render(m_hMemDC, width, height);
+    return true;
+}
+
+void MControl::ShowCell(HDC& dc, int index, Cells layout)
+{
+    if (!m_hMemDC) return;
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    const bool stacked = layout == Cells::Stacked;
+    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, stacked ? 0 : index * width,
+             stacked ? index * height : 0, SRCCOPY);
+}
+
+void MControl::DrawCells(HDC& dc, int count, Cells layout, int index,
+                             const std::function<void(HDC cells, int width, int height)>& render)
+{
+    if (RenderCells(dc, count, layout, render)) ShowCell(dc, index, layout);
+}
+
 void MControl::Draw(HDC& dc, CRect clip)
 {
-    if (!m_bVisible || !Intersects(m_rect, clip)) return;
+    if (!m_bVisible || (m_rect & clip).IsRectEmpty()) return;
     {
         MLockGuard lock(m_csArea);
         for (MControl* a : m_areas)
-            if (a && Intersects(a->m_rect, m_rect)) a->Draw(dc, clip);
+            if (a && !(a->m_rect & m_rect).IsRectEmpty()) a->Draw(dc, clip);
     }
     DrawControl(dc, clip);
     DrawSubControls(dc, clip);
@@ -344,6 +395,7 @@ bool MControl::TakesPointer(CPoint pt, CPoint& moved)
 
 BOOL MControl::OnMouseMove(UINT flags, CPoint pt)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
 
@@ -365,22 +417,22 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt)
     BOOL result = OnControlMouseMove(flags, moved);
     if (m_bPressed) return result;
 
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls) {
-            if (!c) continue;
-            CPoint cp = ChildPoint(c, pt, moved);
-            if (c->OnMouseMove(flags, cp)) {
-                result = TRUE;
-                if (c->PtInRect(cp)) m_pActiveChild = c;
-            }
+    for (MControl* c : Snapshot(m_controls, m_csControl)) {
+        if (!Contains(m_controls, m_csControl, c)) continue;
+        const CPoint cp = ChildPoint(c, pt, moved);
+        if (c->OnMouseMove(flags, cp)) {
+            result = TRUE;
+            // Unless its handler took it out of the list.
+            if (c->PtInRect(cp) && Contains(m_controls, m_csControl, c)) m_pActiveChild = c;
         }
     }
+    if (m_pActiveChild && !Contains(m_controls, m_csControl, m_pActiveChild)) m_pActiveChild = nullptr;
     return (previous || m_pActiveChild) ? TRUE : result;
 }
 
 BOOL MControl::RoutePress(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = m_rect.PtInRect(moved) ? TRUE : FALSE;
@@ -398,6 +450,7 @@ BOOL MControl::RoutePress(UINT flags, CPoint pt, const ButtonRoutes& button)
 
 BOOL MControl::RouteRelease(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = FALSE;
@@ -407,6 +460,7 @@ BOOL MControl::RouteRelease(UINT flags, CPoint pt, const ButtonRoutes& button)
 
 BOOL MControl::RouteDblClk(UINT flags, CPoint pt, const ButtonRoutes& button)
 {
+    PaintManager::RoutingScope routing(m_pManager);
     CPoint moved;
     if (!TakesPointer(pt, moved)) return FALSE;
     m_bPressed = FALSE;
@@ -428,21 +482,23 @@ BOOL MControl::OnRButtonDblClk(UINT flags, CPoint pt) { return RouteDblClk(flags
 BOOL MControl::OnScroll(int notches, UINT direction, CPoint pt)
 {
     if (!m_bVisible || !m_bResponse || !m_bEnabled) return FALSE;
+    PaintManager::RoutingScope routing(m_pManager);
     if (MControl* active = m_pActiveChild) {
         if (active->PtInRect(pt) && active->OnCheckMouseResponse(direction, pt))
             return active->OnScroll(notches, direction, pt);
     }
     if (!PtInRect(pt)) return FALSE;
     if (OnControlScroll(notches, direction, pt)) return TRUE;
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->PtInRect(pt) && c->OnScroll(notches, direction, pt)) return TRUE;
+    for (MControl* c : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, c) && c->PtInRect(pt) && c->OnScroll(notches, direction, pt))
+            return TRUE;
     return FALSE;
 }
 
 BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifiers)
 {
     if (!m_bVisible || !m_bResponse) return FALSE;
+    PaintManager::RoutingScope routing(m_pManager);
     // A focused child takes this control's place.
     MControl* target = this;
     {
@@ -457,9 +513,9 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifiers)
     if (target != this && !target->m_bVisible) return FALSE;
     if (target->m_pActiveChild && target->m_pActiveChild->OnKeyDown(key, repeat, modifiers)) return TRUE;
     if (target->OnControlKeyDown(key, repeat, modifiers)) return TRUE;
-    MLockGuard lock(target->m_csControl);
-    for (MControl* c : target->m_controls)
-        if (c && c->OnKeyDown(key, repeat, modifiers)) return TRUE;
+    for (MControl* c : Snapshot(target->m_controls, target->m_csControl))
+        if (Contains(target->m_controls, target->m_csControl, c) && c->OnKeyDown(key, repeat, modifiers))
+            return TRUE;
     return FALSE;
 }
 
@@ -467,10 +523,10 @@ BOOL MControl::OnKeyUp(UINT, UINT, UINT) { return FALSE; }
 
 BOOL MControl::OnTimer()
 {
+    PaintManager::RoutingScope routing(m_pManager);
     BOOL result = OnControlTimer();
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->m_bRunTimer && c->m_bVisible && c->OnTimer()) result = TRUE;
+    for (MControl* c : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, c) && c->m_bRunTimer && c->m_bVisible && c->OnTimer()) result = TRUE;
     return result;
 }
 
@@ -499,19 +555,43 @@ void MControl::ClearTooltip()
 void MControl::SetTooltipCtrlID(int) {}
 int MControl::GetTooltipCtrlID() { return 0; }
 
+namespace {
+
+// The system cursors that controls show, by name.
+const struct
+{
+    const wchar_t* name;
+    LPCWSTR id;
+} kCursors[] = {
+    {L"arrow", IDC_ARROW}, {L"wait", IDC_WAIT},     {L"cross", IDC_CROSS}, {L"sizewe", IDC_SIZEWE},
+    {L"sizens", IDC_SIZENS}, {L"hand", IDC_HAND}, {L"help", IDC_HELP},
+};
+const size_t kCursorCount = sizeof(kCursors) / sizeof(kCursors[0]);
+
+} // namespace
+
+HCURSOR MControl::StockCursor(LPCWSTR id)
+{
+    // Loaded once for the process, on first use from any thread.
+    static const struct Loaded
+    {
+        HCURSOR cursors[kCursorCount];
+        Loaded()
+        {
+            for (size_t i = 0; i < kCursorCount; ++i) cursors[i] = LoadCursorW(nullptr, kCursors[i].id);
+        }
+    } loaded;
+    for (size_t i = 0; i < kCursorCount; ++i)
+        if (kCursors[i].id == id) return loaded.cursors[i];
+    return LoadCursorW(nullptr, id);
+}
+
 LRESULT MControl::SetCursorEx(const wchar_t* name)
 {
     if (!name) return 0;
-    static const struct {
-        const wchar_t* name;
-        LPCWSTR id;
-    } table[] = {
-        {L"arrow", IDC_ARROW}, {L"wait", IDC_WAIT},     {L"cross", IDC_CROSS}, {L"sizewe", IDC_SIZEWE},
-        {L"sizens", IDC_SIZENS}, {L"hand", IDC_HAND}, {L"help", IDC_HELP},
-    };
-    for (const auto& entry : table) {
+    for (const auto& entry : kCursors) {
         if (std::wcscmp(entry.name, name) == 0) {
-            m_hCursor = LoadCursorW(nullptr, entry.id);
+            m_hCursor = StockCursor(entry.id);
             break;
         }
     }

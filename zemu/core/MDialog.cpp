@@ -1,8 +1,9 @@
 #include "MDialog.h"
 
+#include "BackTranslucent.h"
 #include "MControl.h"
 
-MDialog::MDialog() : m_clrKey(0xFFFFFF), m_nAlpha(255), m_nMessageOffset(0), m_nTooltipCtrlID(0) {}
+MDialog::MDialog() : m_clrKey(0xFFFFFF), m_nAlpha(255), m_nMessageOffset(0), m_nTooltipCtrlID(0), m_bUIBuilt(FALSE) {}
 
 MDialog::~MDialog() = default;
 
@@ -25,12 +26,17 @@ BOOL MDialog::OnInitDialog()
     m_pm.Init(m_hWnd, this);
     if (IsLive()) ::GetClientRect(m_hWnd, &m_rcClient);
     InitUI(m_rcClient);
+    // The sizes sent while the window was created came before the controls.
+    m_bUIBuilt = TRUE;
+    LayOut();
     return TRUE;
 }
 
 void MDialog::OnDestroyMessage(HWND hwnd)
 {
     if (hwnd && hwnd == m_pm.GetPaintWnd()) m_pm.DestroyData();
+    // A window made again builds its controls again.
+    m_bUIBuilt = FALSE;
     PostNcDestroy();
 }
 
@@ -74,9 +80,14 @@ int MDialog::OnSize(UINT, int, int)
 {
     if (!IsLive() || !::IsIconic(m_hWnd)) SetupBackTranslucent();
     if (IsLive()) ::GetClientRect(m_hWnd, &m_rcClient);
-    if (m_rcClient.Width() > 1 && m_rcClient.Height() > 1) UISize(m_rcClient);
+    LayOut();
     if (IsLive()) ::InvalidateRect(m_hWnd, &m_rcClient, FALSE);
     return 0;
+}
+
+void MDialog::LayOut()
+{
+    if (m_bUIBuilt && m_rcClient.Width() > 1 && m_rcClient.Height() > 1) UISize(m_rcClient);
 }
 
 int MDialog::OnWindowPosChanging(WINDOWPOS*) { return 1; }
@@ -126,7 +137,7 @@ MControl* MDialog::CreateControl(const wchar_t* className, UINT id, CRect rect, 
 
 MControl* MDialog::GetControl(UINT id) { return m_pm.GetControl(id); }
 
-std::vector<MControl*>& MDialog::GetControls() { return m_pm.GetControls(); }
+std::vector<MControl*> MDialog::GetControls() { return m_pm.GetControls(); }
 
 void MDialog::SetFocusControl(MControl* control) { m_pm.SetFocusControl(control); }
 
@@ -141,15 +152,7 @@ void MDialog::EnableWndDrag(BOOL drag) { m_pm.EnableWndDrag(drag); }
 
 void MDialog::SetupBackTranslucent()
 {
-    if (!IsLive()) return;
-    const LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    if (m_nAlpha != 255) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        SetLayeredWindowAttributes(m_hWnd, 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
-    } else if (m_clrKey != 0xFFFFFF) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        SetLayeredWindowAttributes(m_hWnd, m_clrKey, 255, LWA_COLORKEY);
-    }
+    if (IsLive()) SetBackTranslucent(m_hWnd, m_nAlpha, m_clrKey);
 }
 
 void MDialog::SetupRegion(int) {}

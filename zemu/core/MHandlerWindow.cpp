@@ -1,14 +1,5 @@
 #include "MHandlerWindow.h"
 
-namespace {
-
-CPoint PointOf(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
-
-} // namespace
-
 BOOL MHandlerWindow::DispatchToHandler(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const UINT flags = static_cast<UINT>(wParam);
@@ -41,25 +32,25 @@ BOOL MHandlerWindow::DispatchToHandler(UINT msg, WPARAM wParam, LPARAM lParam)
         OnTimer(flags);
         break;
     case WM_MOUSEMOVE:
-        OnMouseMove(flags, PointOf(lParam));
+        OnMouseMove(flags, CPoint(lParam));
         break;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(flags, PointOf(lParam));
+        OnLButtonDown(flags, CPoint(lParam));
         break;
     case WM_LBUTTONUP:
-        OnLButtonUp(flags, PointOf(lParam));
+        OnLButtonUp(flags, CPoint(lParam));
         break;
     case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(flags, PointOf(lParam));
+        OnLButtonDblClk(flags, CPoint(lParam));
         break;
     case WM_RBUTTONDOWN:
-        OnRButtonDown(flags, PointOf(lParam));
+        OnRButtonDown(flags, CPoint(lParam));
         break;
     case WM_RBUTTONUP:
-        OnRButtonUp(flags, PointOf(lParam));
+        OnRButtonUp(flags, CPoint(lParam));
         break;
     case WM_RBUTTONDBLCLK:
-        OnRButtonDblClk(flags, PointOf(lParam));
+        OnRButtonDblClk(flags, CPoint(lParam));
         break;
     case WM_MOUSEHOVER:
         OnMouseHover(flags, lParam);

@@ -1,30 +1,11 @@
 #include "MImageList.h"
 
+#include "MLockGuard.h"
 #include "MRender.h"
 
-namespace {
+MImageList::MImageList() = default;
 
-class ListLock
-{
-public:
-    explicit ListLock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
-    ~ListLock() { LeaveCriticalSection(m_cs); }
-    ListLock(const ListLock&) = delete;
-    ListLock& operator=(const ListLock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
-
-} // namespace
-
-MImageList::MImageList() { InitializeCriticalSection(&m_lock); }
-
-MImageList::~MImageList()
-{
-    DelAllImages();
-    DeleteCriticalSection(&m_lock);
-}
+MImageList::~MImageList() { DelAllImages(); }
 
 int MImageList::AddImage(const wchar_t* path, int id, int frameCount) { return InsertImage(-1, path, id, frameCount); }
 
@@ -33,7 +14,7 @@ int MImageList::InsertImage(int index, const wchar_t* path, int id, int frameCou
     if (!path)
         return -1;
     {
-        ListLock guard(&m_lock);
+        MLockGuard guard(m_lock);
         if (index < -1 || index >= static_cast<int>(m_images.size()))
             return -1;
     }
@@ -49,7 +30,7 @@ int MImageList::InsertImage(int index, const wchar_t* path, int id, int frameCou
         entry->nFrameWidth = static_cast<int>(entry->pImage->GetWidth()) / entry->nFrameCount;
     }
 
-    ListLock guard(&m_lock);
+    MLockGuard guard(m_lock);
     // The list may have changed while the file loaded.
     if (index >= static_cast<int>(m_images.size())) {
         delete entry->pImage;
@@ -92,7 +73,7 @@ CSize MImageList::GetIconSize() { return CSize(m_nDrawWidth, m_nDrawHeight); }
 
 _M_IAMGELIST* MImageList::GetItemImageData(int index)
 {
-    ListLock guard(&m_lock);
+    MLockGuard guard(m_lock);
     if (index < 0 || index >= static_cast<int>(m_images.size()))
         return nullptr;
     return m_images[static_cast<size_t>(index)];
@@ -100,7 +81,7 @@ _M_IAMGELIST* MImageList::GetItemImageData(int index)
 
 _M_IAMGELIST* MImageList::GetImageDataByID(int id)
 {
-    ListLock guard(&m_lock);
+    MLockGuard guard(m_lock);
     for (_M_IAMGELIST* entry : m_images)
         if (entry && entry->nID == id)
             return entry;
@@ -109,27 +90,27 @@ _M_IAMGELIST* MImageList::GetImageDataByID(int id)
 
 CString MImageList::GetImagePath(int index)
 {
-    ListLock guard(&m_lock);
+    MLockGuard guard(m_lock);
     _M_IAMGELIST* entry = GetItemImageData(index);
     return entry ? entry->strPath : CString();
 }
 
 CString MImageList::GetImagePathByID(int id)
 {
-    ListLock guard(&m_lock);
+    MLockGuard guard(m_lock);
     _M_IAMGELIST* entry = GetImageDataByID(id);
     return entry ? entry->strPath : CString();
 }
 
 int MImageList::GetImageCount()
 {
-    ListLock guard(&m_lock);
+    MLockGuard guard(m_lock);
     return static_cast<int>(m_images.size());
 }
 
 int MImageList::DelAllImages()
 {
-    ListLock guard(&m_lock);
+    MLockGuard guard(m_lock);
     for (_M_IAMGELIST* entry : m_images) {
         if (entry) {
             delete entry->pImage;

@@ -1,5 +1,6 @@
 #include "MLayeredWindow.h"
 
+#include "GdiHandles.h"
 #include "MRender.h"
 #include "Manager.h"
 
@@ -89,22 +90,15 @@ void MLayeredWindow::PaintLayered(const std::function<void(Gdiplus::Graphics& g,
     const int h = client.Height();
     if (w <= 0 || h <= 0) return;
 
-    HDC screen = GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = MRender::CreateARGB32Bitmap(screen, w, h, &bits);
-    HGDIOBJ old = SelectObject(mem, bitmap);
+    WindowDC screen(nullptr);
+    Surface mem(screen.Get(), MRender::CreateARGB32Bitmap(screen.Get(), w, h, nullptr));
     {
-        Gdiplus::Graphics g(mem);
+        Gdiplus::Graphics g(mem.Get());
         draw(g, w, h);
     }
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
     SIZE size = {w, h};
     POINT source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(m_hWnd, screen, nullptr, &size, mem, &source, 0, &blend, ULW_ALPHA);
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    UpdateLayeredWindow(m_hWnd, screen.Get(), nullptr, &size, mem.Get(), &source, 0, &blend, ULW_ALPHA);
 }

@@ -6,16 +6,7 @@
 #include "CScrollVertical.h"
 #include "ControlFactory.h"
 #include "MLockGuard.h"
-
-namespace {
-
-bool Intersects(const RECT& a, const RECT& b)
-{
-    CRect r;
-    return r.IntersectRect(a, b);
-}
-
-} // namespace
+#include "PaintManager.h"
 
 MPanel::MPanel(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MControlFont(parent, id, rect, L"", visible, TRUE, TRUE), m_bInitialised(FALSE), m_nVirtualHeight(0),
@@ -71,6 +62,8 @@ int MPanel::HorizontalOffset() const
 LRESULT MPanel::OnControlUpdate(CRect rect, BOOL erase, MControl* child)
 {
     if (!child) return 0;
+    // A ticking child's request is walked on the UI thread.
+    if (m_pManager && m_pManager->DeferUpdate(this, rect, erase, child, m_rect)) return 0;
     if (erase) child->SetUpdate(FALSE, 0);
     CRect area = rect;
     if (m_bInitialised) {
@@ -82,7 +75,7 @@ LRESULT MPanel::OnControlUpdate(CRect rect, BOOL erase, MControl* child)
                 met = (c == child);
                 continue;
             }
-            if (c->IsVisible() && Intersects(c->GetRect(), rect)) {
+            if (c->IsVisible() && !(c->GetRect() & rect).IsRectEmpty()) {
                 area.UnionRect(area, c->GetRect());
                 c->SetUpdate(FALSE, 0);
             }
@@ -103,7 +96,9 @@ void MPanel::InitControl(PaintManager* manager)
     if (m_pScrollH) m_pScrollH->SetManager(manager);
 }
 
-void MPanel::DrawControl(HDC&, CRect) {}
+// A panel has no look of its own: nothing of it is cached, so nothing of it
+// is ever stale.
+void MPanel::DrawControl(HDC&, CRect) { m_bUpdate = TRUE; }
 
 BOOL MPanel::DrawSubControls(HDC& dc, CRect clip)
 {
@@ -125,9 +120,8 @@ BOOL MPanel::OnCheckMouseResponse(UINT, CPoint) { return TRUE; }
 
 LRESULT MPanel::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->OnWindowMessage(msg, wParam, lParam)) return 1;
+    for (MControl* c : Snapshot(m_controls, m_csControl))
+        if (Contains(m_controls, m_csControl, c) && c->OnWindowMessage(msg, wParam, lParam)) return 1;
     return 0;
 }
 
@@ -181,9 +175,8 @@ void MPanel::SetControlWndVisible(BOOL) {}
 void MPanel::SetControlEnabled(BOOL enabled)
 {
     m_bEnabled = enabled;
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls) {
-        if (!c || !c->IsEnabled() == !enabled) continue;
+    for (MControl* c : Snapshot(m_controls, m_csControl)) {
+        if (!Contains(m_controls, m_csControl, c) || !c->IsEnabled() == !enabled) continue;
         c->SetControlEnabled(enabled);
         if (c->IsVisible())
             if (MObject* parent = c->GetParantObject()) parent->OnControlUpdate(c->GetRect(), TRUE, c);

@@ -1,5 +1,6 @@
 #include "MPopupWnd.h"
 
+#include "BackTranslucent.h"
 #include "MControl.h"
 
 MPopupWnd::MPopupWnd() : m_pParent(nullptr), m_clrKey(0xF1F1F1), m_nAlpha(255), m_bInPosChanged(FALSE) {}
@@ -133,15 +134,7 @@ void MPopupWnd::SetLayeredWindow(BOOL layered) { m_pm.SetLayeredWindow(layered);
 
 void MPopupWnd::SetupBackTranslucent()
 {
-    if (!IsLive()) return;
-    const LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    if (m_nAlpha != 255) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        SetLayeredWindowAttributes(m_hWnd, 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
-    } else if (m_clrKey != 0xFFFFFF) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        SetLayeredWindowAttributes(m_hWnd, m_clrKey, 255, LWA_COLORKEY);
-    }
+    if (IsLive()) SetBackTranslucent(m_hWnd, m_nAlpha, m_clrKey);
 }
 
 void MPopupWnd::SetupRegion(int radius)

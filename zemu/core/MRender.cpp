@@ -2,8 +2,12 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
+
+#include "GdiHandles.h"
 
 namespace {
 
@@ -43,6 +47,37 @@ BLENDFUNCTION ConstantBlend(int opacity)
     return bf;
 }
 
+// The piece with its outer rows and columns repeated once round it, so that
+// sampling a little outside the piece gives the piece's own edge colour.
+// Null when it cannot be made.
+std::unique_ptr<Gdiplus::Bitmap> BorderedPiece(Gdiplus::Image* image, int sx, int sy, int sw, int sh)
+{
+    auto piece = std::make_unique<Gdiplus::Bitmap>(sw + 2, sh + 2, PixelFormat32bppARGB);
+    if (piece->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    {
+        Gdiplus::Graphics g(piece.get());
+        g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        if (g.DrawImage(image, Gdiplus::Rect(1, 1, sw, sh), sx, sy, sw, sh, Gdiplus::UnitPixel) != Gdiplus::Ok)
+            return nullptr;
+    }
+    Gdiplus::BitmapData data;
+    Gdiplus::Rect all(0, 0, sw + 2, sh + 2);
+    if (piece->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
+                        &data) != Gdiplus::Ok)
+        return nullptr;
+    auto row = [&](int y) { return reinterpret_cast<UINT32*>(static_cast<BYTE*>(data.Scan0) + y * data.Stride); };
+    for (int y = 1; y <= sh; ++y) {
+        UINT32* line = row(y);
+        line[0] = line[1];
+        line[sw + 1] = line[sw];
+    }
+    std::copy(row(1), row(1) + sw + 2, row(0));
+    std::copy(row(sh), row(sh) + sw + 2, row(sh + 1));
+    piece->UnlockBits(&data);
+    return piece;
+}
+
 void DrawPiece(Gdiplus::Graphics* g, Gdiplus::Image* image, int dx, int dy, int dw, int dh, int sx, int sy,
                int sw, int sh)
 {
@@ -50,7 +85,32 @@ void DrawPiece(Gdiplus::Graphics* g, Gdiplus::Image* image, int dx, int dy, int 
     // a negative size).
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
-    g->DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh, Gdiplus::UnitPixel);
+    if (dw == sw && dh == sh) {
+        g->DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh, Gdiplus::UnitPixel);
+        return;
+    }
+    // A stretched piece is drawn from its bordered copy, placed so that the
+    // piece itself lands on the destination rectangle and the border one
+    // scaled pixel beyond it, clipped off. Drawn straight from its source
+    // rectangle, the first column and row of the destination map back a
+    // rounding error before the rectangle, and Wine's GDI+ leaves such
+    // pixels undrawn (a seam of background between the pieces); Windows'
+    // blends the edges with what lies outside the rectangle.
+    std::unique_ptr<Gdiplus::Bitmap> piece = BorderedPiece(image, sx, sy, sw, sh);
+    if (!piece) {
+        g->DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh, Gdiplus::UnitPixel);
+        return;
+    }
+    const Gdiplus::REAL kx = static_cast<Gdiplus::REAL>(dw) / static_cast<Gdiplus::REAL>(sw);
+    const Gdiplus::REAL ky = static_cast<Gdiplus::REAL>(dh) / static_cast<Gdiplus::REAL>(sh);
+    const Gdiplus::GraphicsState state = g->Save();
+    g->IntersectClip(Gdiplus::Rect(dx, dy, dw, dh));
+    g->DrawImage(piece.get(),
+                 Gdiplus::RectF(static_cast<Gdiplus::REAL>(dx) - kx, static_cast<Gdiplus::REAL>(dy) - ky,
+                                static_cast<Gdiplus::REAL>(dw) + 2 * kx, static_cast<Gdiplus::REAL>(dh) + 2 * ky),
+                 0.0f, 0.0f, static_cast<Gdiplus::REAL>(sw + 2), static_cast<Gdiplus::REAL>(sh + 2),
+                 Gdiplus::UnitPixel);
+    g->Restore(state);
 }
 
 // Opacity of row i of n for the fades (step may be fractional).
@@ -145,20 +205,21 @@ Gdiplus::Image* MRender::LoadImageFromIDResource(UINT id, const CString& type, H
         return nullptr;
     }
     memcpy(reinterpret_cast<void*>(block), data, size);
-
-    Gdiplus::Image* image = nullptr;
-    IStream* stream = nullptr;
-    if (SUCCEEDED(CreateStreamOnHGlobal(block, FALSE, &stream))) {
-        image = Gdiplus::Image::FromStream(stream);
-        if (image && image->GetLastStatus() != Gdiplus::Ok) {
-            delete image;
-            image = nullptr;
-        }
-        stream->Release();
-    }
     FreeResource(loaded);
-    if (!image)
+
+    // The stream owns the block: the image holds the stream as long as it
+    // reads from it, and the block goes with the last of the two.
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
         GlobalFree(block);
+        return nullptr;
+    }
+    Gdiplus::Image* image = Gdiplus::Image::FromStream(stream);
+    if (image && image->GetLastStatus() != Gdiplus::Ok) {
+        delete image;
+        image = nullptr;
+    }
+    stream->Release();
     return image;
 }
 
@@ -266,22 +327,13 @@ void MRender::DrawGradient(HDC hdc, const RECT& rect, DWORD startArgb, DWORD end
     // Opaque gradients go straight into the DC; translucent ones are drawn
     // into a bitmap at its origin and blended on afterwards.
     HDC target = hdc;
-    HDC memDC = nullptr;
-    HBITMAP memBitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
+    std::unique_ptr<Surface> translucent;
     int ox = rect.left, oy = rect.top;
     if (alpha != 255) {
-        memDC = ::CreateCompatibleDC(hdc);
-        memBitmap = ::CreateCompatibleBitmap(hdc, w, h);
-        if (!memDC || !memBitmap) {
-            if (memBitmap)
-                DeleteObject(memBitmap);
-            if (memDC)
-                DeleteDC(memDC);
+        translucent = std::make_unique<Surface>(hdc, ::CreateCompatibleBitmap(hdc, w, h));
+        if (!*translucent)
             return;
-        }
-        oldBitmap = SelectObject(memDC, memBitmap);
-        target = memDC;
+        target = translucent->Get();
         ox = oy = 0;
     }
 
@@ -306,21 +358,17 @@ void MRender::DrawGradient(HDC hdc, const RECT& rect, DWORD startArgb, DWORD end
             if (from >= to)
                 continue;
             RECT band = vertical ? RECT{ox, from, ox + w, to} : RECT{from, oy, to, oy + h};
-            HBRUSH brush = CreateSolidBrush(RGB(r, g, b));
-            FillRect(target, &band, brush);
-            DeleteObject(brush);
+            OwnedBrush brush(CreateSolidBrush(RGB(r, g, b)));
+            FillRect(target, &band, brush.Get());
         }
     }
 
-    if (memDC) {
+    if (translucent) {
         BLENDFUNCTION bf = ConstantBlend(alpha);
         // GDI fills leave the alpha bytes 0, so only the gradient fill's
         // opaque pixels may be blended by their own alpha.
         bf.AlphaFormat = opaquePixels ? AC_SRC_ALPHA : 0;
-        fns.alphaBlend(hdc, rect.left, rect.top, w, h, memDC, 0, 0, w, h, bf);
-        SelectObject(memDC, oldBitmap);
-        DeleteObject(memBitmap);
-        DeleteDC(memDC);
+        fns.alphaBlend(hdc, rect.left, rect.top, w, h, translucent->Get(), 0, 0, w, h, bf);
     }
 }
 
@@ -331,16 +379,12 @@ BOOL WINAPI MRender::SoftwareAlphaBlend(HDC dest, int x, int y, int w, int h, HD
         return FALSE;
     void* srcBits = nullptr;
     void* dstBits = nullptr;
-    HDC srcDC = ::CreateCompatibleDC(dest);
-    HDC dstDC = ::CreateCompatibleDC(dest);
-    HBITMAP srcBmp = CreateARGB32Bitmap(dest, w, h, &srcBits);
-    HBITMAP dstBmp = CreateARGB32Bitmap(dest, w, h, &dstBits);
-    BOOL ok = srcDC && dstDC && srcBmp && dstBmp && srcBits && dstBits;
+    Surface srcDC(dest, CreateARGB32Bitmap(dest, w, h, &srcBits));
+    Surface dstDC(dest, CreateARGB32Bitmap(dest, w, h, &dstBits));
+    const BOOL ok = srcDC && dstDC && srcBits && dstBits;
     if (ok) {
-        HGDIOBJ oldSrc = SelectObject(srcDC, srcBmp);
-        HGDIOBJ oldDst = SelectObject(dstDC, dstBmp);
-        StretchBlt(srcDC, 0, 0, w, h, src, sx, sy, sw, sh, SRCCOPY);
-        ::BitBlt(dstDC, 0, 0, w, h, dest, x, y, SRCCOPY);
+        StretchBlt(srcDC.Get(), 0, 0, w, h, src, sx, sy, sw, sh, SRCCOPY);
+        ::BitBlt(dstDC.Get(), 0, 0, w, h, dest, x, y, SRCCOPY);
         GdiFlush();
 
         const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
@@ -358,18 +402,8 @@ BOOL WINAPI MRender::SoftwareAlphaBlend(HDC dest, int x, int y, int w, int h, HD
             }
             d[i] = out;
         }
-        ::BitBlt(dest, x, y, w, h, dstDC, 0, 0, SRCCOPY);
-        SelectObject(srcDC, oldSrc);
-        SelectObject(dstDC, oldDst);
+        ::BitBlt(dest, x, y, w, h, dstDC.Get(), 0, 0, SRCCOPY);
     }
-    if (srcBmp)
-        DeleteObject(srcBmp);
-    if (dstBmp)
-        DeleteObject(dstBmp);
-    if (srcDC)
-        DeleteDC(srcDC);
-    if (dstDC)
-        DeleteDC(dstDC);
     return ok;
 }
 
@@ -496,9 +530,9 @@ bool MRender::SaveBitmapToFile(HBITMAP bitmap, const CString& path)
     if (!bitmap || GetObjectW(bitmap, sizeof(bm), &bm) == 0)
         return false;
 
-    HDC screen = GetDC(nullptr);
-    int depth = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
-    WORD bits = depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : 24;
+    WindowDC screen(nullptr);
+    const int depth = GetDeviceCaps(screen.Get(), PLANES) * GetDeviceCaps(screen.Get(), BITSPIXEL);
+    const WORD bits = depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : 24;
 
     BITMAPINFOHEADER bi = {};
     bi.biSize = sizeof(BITMAPINFOHEADER);
@@ -507,26 +541,21 @@ bool MRender::SaveBitmapToFile(HBITMAP bitmap, const CString& path)
     bi.biPlanes = 1;
     bi.biBitCount = bits;
     bi.biCompression = BI_RGB;
-    DWORD imageSize = static_cast<DWORD>(bm.bmHeight) * ((bits * bm.bmWidth + 31) / 32) * 4;
+    const DWORD imageSize = static_cast<DWORD>(bm.bmHeight) * ((bits * bm.bmWidth + 31) / 32) * 4;
 
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(bi) + imageSize);
-    auto* header = block ? static_cast<BITMAPINFOHEADER*>(GlobalLock(block)) : nullptr;
-    if (!header) {
-        if (block)
-            GlobalFree(block);
-        ReleaseDC(nullptr, screen);
-        return false;
-    }
+    // The header followed by the pixels, as the file holds them.
+    std::vector<BYTE> body(sizeof(bi) + imageSize);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(body.data());
     *header = bi;
-    HPALETTE oldPalette = SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-    RealizePalette(screen);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), reinterpret_cast<BYTE*>(header) + sizeof(bi),
+    HPALETTE oldPalette =
+        SelectPalette(screen.Get(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    RealizePalette(screen.Get());
+    GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(bm.bmHeight), body.data() + sizeof(bi),
               reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
     if (oldPalette) {
-        SelectPalette(screen, oldPalette, TRUE);
-        RealizePalette(screen);
+        SelectPalette(screen.Get(), oldPalette, TRUE);
+        RealizePalette(screen.Get());
     }
-    ReleaseDC(nullptr, screen);
 
     bool ok = false;
     HANDLE file = CreateFileW(path.GetString(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -538,11 +567,9 @@ bool MRender::SaveBitmapToFile(HBITMAP bitmap, const CString& path)
         fh.bfOffBits = 54;
         DWORD written = 0;
         ok = WriteFile(file, &fh, sizeof(fh), &written, nullptr) && written == sizeof(fh);
-        DWORD body = sizeof(bi) + imageSize;
-        ok = ok && WriteFile(file, header, body, &written, nullptr) && written == body;
+        const DWORD size = static_cast<DWORD>(body.size());
+        ok = ok && WriteFile(file, body.data(), size, &written, nullptr) && written == size;
         CloseHandle(file);
     }
-    GlobalUnlock(block);
-    GlobalFree(block);
     return ok;
 }

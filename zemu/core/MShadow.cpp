@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <vector>
 
+#include "GdiHandles.h"
 #include "MRender.h"
 #include "Manager.h"
 #include "PaintManager.h"
@@ -16,33 +16,13 @@ const wchar_t kShadowClass[] = L"ShadowWnd";
 
 bool g_classRegistered = false;
 
-// Parent window -> its shadow; made on first use.
-std::map<HWND, MShadow*>& ShadowMap()
-{
-    static std::map<HWND, MShadow*> map;
-    return map;
-}
+// What a parent window carries while its procedure runs through ParentProc:
+// its shadow, or, once the shadow went while another procedure sat on top
+// of ours, the procedure its messages still go on to.
+const wchar_t kShadowProp[] = L"ZemuShadow";
+const wchar_t kNextProcProp[] = L"ZemuShadowNextProc";
 
-MShadow* FindShadow(HWND parent)
-{
-    auto& map = ShadowMap();
-    auto it = map.find(parent);
-    return it == map.end() ? nullptr : it->second;
-}
-
-// Parents whose shadow went while someone else's procedure sat on top of
-// ours: their messages still pass through ParentProc to the old procedure.
-std::map<HWND, WNDPROC>& OrphanedParents()
-{
-    static std::map<HWND, WNDPROC> map;
-    return map;
-}
-
-struct Span
-{
-    int start;
-    int end;  // one past the last pixel; empty when start >= end
-};
+MShadow* ShadowOf(HWND parent) { return static_cast<MShadow*>(GetPropW(parent, kShadowProp)); }
 
 } // namespace
 
@@ -52,14 +32,12 @@ MShadow::~MShadow()
 {
     // The parent may outlive this object: stop following it, so that its
     // messages no longer reach a deleted shadow.
-    if (m_hParent && FindShadow(m_hParent) == this) {
-        ShadowMap().erase(m_hParent);
-        if (IsWindow(m_hParent)) {
-            if (GetWindowLongPtrW(m_hParent, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MShadow::ParentProc))
-                SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_OriParentProc));
-            else
-                OrphanedParents()[m_hParent] = m_OriParentProc;
-        }
+    if (m_hParent && IsWindow(m_hParent) && ShadowOf(m_hParent) == this) {
+        RemovePropW(m_hParent, kShadowProp);
+        if (GetWindowLongPtrW(m_hParent, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MShadow::ParentProc))
+            SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_OriParentProc));
+        else
+            SetPropW(m_hParent, kNextProcProp, reinterpret_cast<HANDLE>(m_OriParentProc));
     }
     if (m_hWnd && IsWindow(m_hWnd))
         DestroyWindow(m_hWnd);
@@ -108,7 +86,7 @@ void MShadow::Create(PaintManager* pm)
     if (!parent || !IsWindow(parent) || (m_hWnd && IsWindow(m_hWnd)))
         return;
     m_pOwner = pm;
-    ShadowMap()[parent] = this;
+    SetPropW(parent, kShadowProp, this);
 
     LONG parentStyle = GetWindowLongW(parent, GWL_STYLE);
     m_hWnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, kShadowClass, nullptr,
@@ -276,23 +254,16 @@ void MShadow::Update(HWND parent)
         return;
 
     void* bits = nullptr;
-    HDC memDC = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = MRender::CreateARGB32Bitmap(memDC, w, h, &bits);
-    if (!memDC || !bitmap || !bits) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (memDC)
-            DeleteDC(memDC);
+    Surface memDC(nullptr, MRender::CreateARGB32Bitmap(nullptr, w, h, &bits));
+    if (!memDC || !bits)
         return;
-    }
-    HGDIOBJ oldBitmap = SelectObject(memDC, bitmap);
 
     memset(bits, 0, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     if (m_bIsImageMode) {
         // Without a loaded image the picture stays transparent: the computed
         // shadow has another size than this picture.
         if (m_pImage) {
-            Gdiplus::Graphics graphics(memDC);
+            Gdiplus::Graphics graphics(memDC.Get());
             MRender::DrawImageFrameMID(&graphics, m_pImage, CRect(0, 0, w, h), 0, 0, m_nImageWidth, m_nImageHeight,
                                        m_rcCorner.left, m_rcCorner.top, m_rcCorner.right, m_rcCorner.bottom);
         }
@@ -306,113 +277,139 @@ void MShadow::Update(HWND parent)
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     SIZE size = {w, h};
     POINT src = {0, 0};
-    UpdateLayeredWindow(m_hWnd, nullptr, &pos, &size, memDC, &src, 0, &blend, ULW_ALPHA);
-
-    SelectObject(memDC, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memDC);
+    UpdateLayeredWindow(m_hWnd, nullptr, &pos, &size, memDC.Get(), &src, 0, &blend, ULW_ALPHA);
 }
 
-void MShadow::MakeShadow(UINT32* bits, HWND parent, const RECT* rcParent)
-{
-    if (!bits || !rcParent)
-        return;
-    const int W = rcParent->right - rcParent->left;
-    const int H = rcParent->bottom - rcParent->top;
-    const int s = m_nSize, k = m_nSharpness, d = m_nDarkness;
-    const int Ws = W + 2 * s, Hs = H + 2 * s;
-    if (W <= 0 || H <= 0 || Ws <= 0 || Hs <= 0)
-        return;
+namespace {
 
-    // 1. The parent's shape, one span per row; a window without a region is
-    // its whole rectangle.
-    HRGN region = CreateRectRgn(0, 0, W, H);
+// One row of a shape: the pixels from start to one before end; empty when
+// start >= end.
+struct Span
+{
+    int start;
+    int end;
+};
+
+// The computed picture: Ws x Hs premultiplied pixels of a bottom-up buffer,
+// addressed by rows counted from the top.
+struct Picture
+{
+    UINT32* bits;
+    int width;
+    int height;
+
+    UINT32& At(int x, int row) const
+    {
+        return bits[static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    // Row `row` from `from` to `to` (cut to the picture) takes `value`.
+    void Fill(int row, int from, int to, UINT32 value) const
+    {
+        for (int x = std::max(from, 0); x < std::min(to, width); ++x) At(x, row) = value;
+    }
+};
+
+// The parent's shape, one span per row; a window without a region is its
+// whole rectangle. A row's span is only kept when it is longer than `size`.
+std::vector<Span> ParentSpans(HWND parent, int width, int height, int size)
+{
+    OwnedRegion region(CreateRectRgn(0, 0, width, height));
     if (parent)
-        GetWindowRgn(parent, region);
-    std::vector<Span> parentSpans(static_cast<size_t>(H), Span{W, 0});
-    for (int y = 0; y < H; ++y) {
+        GetWindowRgn(parent, region.Get());
+    std::vector<Span> spans(static_cast<size_t>(height), Span{width, 0});
+    for (int y = 0; y < height; ++y) {
         int start = 0;
-        while (start < W && !PtInRegion(region, start, y))
+        while (start < width && !PtInRegion(region.Get(), start, y))
             ++start;
-        if (start >= W)
+        if (start >= width)
             continue;
-        for (int x = W - 1; x >= start + s; --x) {
-            if (PtInRegion(region, x, y)) {
-                parentSpans[static_cast<size_t>(y)] = Span{start, x + 1};
+        for (int x = width - 1; x >= start + size; --x) {
+            if (PtInRegion(region.Get(), x, y)) {
+                spans[static_cast<size_t>(y)] = Span{start, x + 1};
                 break;
             }
         }
     }
-    DeleteObject(region);
+    return spans;
+}
 
-    // 2. Shadow spans, in picture columns, with an empty entry above and
-    // below. Picture row r is entry r + 1 + lift; a negative size lifts the
-    // rows so that every parent row keeps an entry.
-    const int lift = s < 0 ? -s : 0;
-    const int count = std::max(H, Hs) + 2;
-    std::vector<Span> spans(static_cast<size_t>(count), Span{W, 0});
-    for (int y = 0; y < H; ++y) {
-        const Span& p = parentSpans[static_cast<size_t>(y)];
-        bool empty = p.start >= p.end;
-        spans[static_cast<size_t>(y + s + 1 + lift)] = empty ? Span{W, 0} : Span{p.start + s, p.end + s};
+// The shadow's spans, in picture columns, with an empty entry above and
+// below. Picture row r is entry r + 1 + lift; a negative size lifts the rows
+// so that every parent row keeps an entry.
+std::vector<Span> ShadowSpans(const std::vector<Span>& parent, int width, int shadowHeight, int size, int lift)
+{
+    const int height = static_cast<int>(parent.size());
+    const int count = std::max(height, shadowHeight) + 2;
+    std::vector<Span> spans(static_cast<size_t>(count), Span{width, 0});
+    for (int y = 0; y < height; ++y) {
+        const Span& p = parent[static_cast<size_t>(y)];
+        spans[static_cast<size_t>(y + size + 1 + lift)] =
+            p.start >= p.end ? Span{width, 0} : Span{p.start + size, p.end + size};
     }
+    return spans;
+}
 
-    // 3. Erosion by the part of the blur that lies inside the shape.
-    if (k > s) {
-        std::vector<Span> next(spans);
-        for (int pass = 0; pass < k - s; ++pass) {
-            for (int j = 1; j < count - 1; ++j) {
-                const Span& a = spans[static_cast<size_t>(j - 1)];
-                const Span& b = spans[static_cast<size_t>(j)];
-                const Span& c = spans[static_cast<size_t>(j + 1)];
-                next[static_cast<size_t>(j)] = Span{std::max({a.start, b.start, c.start}) + 1,
-                                                    std::min({a.end, b.end, c.end}) - 1};
-            }
-            spans.swap(next);
+// Shrinks the shape by one pixel on every side, `passes` times: the part of
+// the blur that lies inside the shape.
+void Erode(std::vector<Span>& spans, int passes)
+{
+    const size_t count = spans.size();
+    std::vector<Span> next(spans);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (size_t j = 1; j + 1 < count; ++j) {
+            const Span& a = spans[j - 1];
+            const Span& b = spans[j];
+            const Span& c = spans[j + 1];
+            next[j] = Span{std::max({a.start, b.start, c.start}) + 1, std::min({a.end, b.end, c.end}) - 1};
         }
+        spans.swap(next);
     }
-    auto spanOfRow = [&](int r) -> const Span& { return spans[static_cast<size_t>(r + 1 + lift)]; };
+}
 
-    // 4. The blur kernel, premultiplied.
-    const int K = std::max(k, s);
-    const int solidRadius = s > k ? s - k : 0;
-    const int side = 2 * K + 1;
+// The blur kernel of radius `radius`, premultiplied: solid within
+// `solidRadius`, fading over `sharpness` + 1 pixels beyond it.
+std::vector<UINT32> BlurKernel(int radius, int solidRadius, int sharpness, int darkness, DWORD colour)
+{
+    const int side = 2 * radius + 1;
     std::vector<UINT32> kernel(static_cast<size_t>(side) * static_cast<size_t>(side));
     for (int i = 0; i < side; ++i) {
         for (int j = 0; j < side; ++j) {
-            double r = std::sqrt(static_cast<double>((i - K) * (i - K) + (j - K) * (j - K)));
+            const double r = std::sqrt(static_cast<double>((i - radius) * (i - radius) + (j - radius) * (j - radius)));
             UINT32 a = 0;
             if (r < solidRadius)
-                a = static_cast<UINT32>(d);
-            else if (r <= K)
-                a = static_cast<UINT32>((1.0 - (r - solidRadius) / (k + 1)) * d);
-            kernel[static_cast<size_t>(i * side + j)] = (a << 24) | PreMultiply(m_Color, static_cast<BYTE>(a));
+                a = static_cast<UINT32>(darkness);
+            else if (r <= radius)
+                a = static_cast<UINT32>((1.0 - (r - solidRadius) / (sharpness + 1)) * darkness);
+            kernel[static_cast<size_t>(i * side + j)] = (a << 24) | MShadow::PreMultiply(colour, static_cast<BYTE>(a));
         }
     }
+    return kernel;
+}
 
-    // Rows are counted from the top; the buffer is bottom-up.
-    auto pixel = [&](int x, int r) -> UINT32& {
-        return bits[static_cast<size_t>(Hs - 1 - r) * static_cast<size_t>(Ws) + static_cast<size_t>(x)];
-    };
+// Stamps the kernel along both ends of every span, keeping the darker pixel:
+// the blurred edges.
+void StampEdges(const Picture& picture, const std::vector<Span>& spans, int lift, const std::vector<UINT32>& kernel,
+                int radius)
+{
+    const int side = 2 * radius + 1;
+    auto spanOfRow = [&](int r) -> const Span& { return spans[static_cast<size_t>(r + 1 + lift)]; };
     auto stamp = [&](int cx, int cr) {
         for (int i = 0; i < side; ++i) {
-            int r = cr - K + i;
-            if (r < 0 || r >= Hs)
+            const int r = cr - radius + i;
+            if (r < 0 || r >= picture.height)
                 continue;
             for (int j = 0; j < side; ++j) {
-                int x = cx - K + j;
-                if (x < 0 || x >= Ws)
+                const int x = cx - radius + j;
+                if (x < 0 || x >= picture.width)
                     continue;
-                UINT32 v = kernel[static_cast<size_t>(i * side + j)];
-                UINT32& p = pixel(x, r);
+                const UINT32 v = kernel[static_cast<size_t>(i * side + j)];
+                UINT32& p = picture.At(x, r);
                 if (p < v)
                     p = v;
             }
         }
     };
-
-    // 5. Blurred edges: the kernel stamped along both ends of every span.
-    for (int r = K; r < Hs - K; ++r) {
+    for (int r = radius; r < picture.height - radius; ++r) {
         const Span& cur = spanOfRow(r);
         if (cur.start >= cur.end)
             continue;
@@ -425,31 +422,56 @@ void MShadow::MakeShadow(UINT32* bits, HWND parent, const RECT* rcParent)
         for (x = std::max(x, std::min(up.end, down.end) - 1); x < cur.end; ++x)
             stamp(x, r);
     }
+}
 
-    // 6. The solid body, left transparent where the parent itself lies.
-    const UINT32 solid = kernel[static_cast<size_t>(K * side + K)];
-    auto fill = [&](int r, int from, int to, UINT32 v) {
-        from = std::max(from, 0);
-        to = std::min(to, Ws);
-        for (int x = from; x < to; ++x)
-            pixel(x, r) = v;
-    };
-    const int firstRow = std::min(K, std::max(0, s - m_nyOffset));
-    const int lastRow = std::min(Hs, std::max(Hs - K, std::min(Hs, H + s - m_nyOffset)));
+// The solid body inside the blurred edges, left transparent where the
+// parent itself lies (the parent seen from the shadow, moved by the offset).
+void FillBody(const Picture& picture, const std::vector<Span>& spans, int lift, const std::vector<Span>& parent,
+              UINT32 solid, int radius, int size, int offsetX, int offsetY)
+{
+    const int height = static_cast<int>(parent.size());
+    const int Hs = picture.height;
+    const int firstRow = std::min(radius, std::max(0, size - offsetY));
+    const int lastRow = std::min(Hs, std::max(Hs - radius, std::min(Hs, height + size - offsetY)));
     for (int r = firstRow; r < lastRow; ++r) {
-        const Span& cur = spanOfRow(r);
-        const int py = r + m_nyOffset - s;
-        if (py < 0 || py >= H) {
-            fill(r, cur.start, cur.end, solid);
+        const Span& cur = spans[static_cast<size_t>(r + 1 + lift)];
+        const int py = r + offsetY - size;
+        if (py < 0 || py >= height) {
+            picture.Fill(r, cur.start, cur.end, solid);
             continue;
         }
-        const Span& p = parentSpans[static_cast<size_t>(py)];
-        const int ps = p.start + s - m_nxOffset;
-        const int pe = p.end + s - m_nxOffset;
-        fill(r, cur.start, std::min(ps, cur.end), solid);
-        fill(r, ps, pe, 0);
-        fill(r, std::max(pe, cur.start), cur.end, solid);
+        const Span& p = parent[static_cast<size_t>(py)];
+        const int ps = p.start + size - offsetX;
+        const int pe = p.end + size - offsetX;
+        picture.Fill(r, cur.start, std::min(ps, cur.end), solid);
+        picture.Fill(r, ps, pe, 0);
+        picture.Fill(r, std::max(pe, cur.start), cur.end, solid);
     }
+}
+
+} // namespace
+
+void MShadow::MakeShadow(UINT32* bits, HWND parent, const RECT* rcParent)
+{
+    if (!bits || !rcParent)
+        return;
+    const int W = rcParent->right - rcParent->left;
+    const int H = rcParent->bottom - rcParent->top;
+    const int s = m_nSize, k = m_nSharpness;
+    const Picture picture{bits, W + 2 * s, H + 2 * s};
+    if (W <= 0 || H <= 0 || picture.width <= 0 || picture.height <= 0)
+        return;
+
+    const std::vector<Span> parentSpans = ParentSpans(parent, W, H, s);
+    const int lift = s < 0 ? -s : 0;
+    std::vector<Span> spans = ShadowSpans(parentSpans, W, picture.height, s, lift);
+    if (k > s)
+        Erode(spans, k - s);
+    const int radius = std::max(k, s);
+    const std::vector<UINT32> kernel = BlurKernel(radius, s > k ? s - k : 0, k, m_nDarkness, m_Color);
+    StampEdges(picture, spans, lift, kernel, radius);
+    const UINT32 solid = kernel[static_cast<size_t>(radius * (2 * radius + 1) + radius)];
+    FillBody(picture, spans, lift, parentSpans, solid, radius, s, m_nxOffset, m_nyOffset);
 }
 
 POINT MShadow::ShadowOrigin(const RECT& parent) const
@@ -469,16 +491,14 @@ void MShadow::FollowParent(HWND parent)
 
 LRESULT CALLBACK MShadow::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    MShadow* self = FindShadow(hwnd);
+    MShadow* self = ShadowOf(hwnd);
     if (!self) {
-        auto& orphans = OrphanedParents();
-        auto it = orphans.find(hwnd);
-        if (it == orphans.end())
+        auto next = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kNextProcProp));
+        if (!next)
             return DefWindowProcW(hwnd, msg, wParam, lParam);
-        WNDPROC previous = it->second;
         if (msg == WM_NCDESTROY)
-            orphans.erase(it);
-        return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+            RemovePropW(hwnd, kNextProcProp);
+        return CallWindowProcW(next, hwnd, msg, wParam, lParam);
     }
     WNDPROC previous = self->m_OriParentProc;
 
@@ -547,7 +567,7 @@ LRESULT CALLBACK MShadow::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         }
     }
     if (msg == WM_NCDESTROY) {
-        ShadowMap().erase(hwnd);
+        RemovePropW(hwnd, kShadowProp);
         self->m_hParent = nullptr;
     }
     return CallWindowProcW(previous, hwnd, msg, wParam, lParam);

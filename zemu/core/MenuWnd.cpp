@@ -128,7 +128,7 @@ int MenuWnd::AddSeparator(UINT id, CString imageFile)
 void MenuWnd::SetMenuPoint()
 {
     int y = m_nTopMargin ? m_nTopMargin : 2;
-    std::vector<MControl*>& controls = m_pm.GetControls();
+    const std::vector<MControl*> controls = m_pm.GetControls();
     if (controls.empty()) return;
     for (MControl* c : controls) {
         if (!c) continue;

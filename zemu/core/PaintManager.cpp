@@ -1,10 +1,12 @@
-// PaintManager: binding to a window, teardown, the root control lists,
-// painting through the back buffer and the invalidation of repaint requests.
+// PaintManager: binding to a window, teardown, the root control lists, the
+// background and the invalidation of repaint requests.
 
 #include "PaintManager.h"
 
 #include <algorithm>
 
+#include "BackBuffer.h"
+#include "GdiHandles.h"
 #include "MControl.h"
 #include "MControlFont.h"
 #include "MLockGuard.h"
@@ -12,37 +14,8 @@
 #include "MWindow.h"
 #include "Manager.h"
 
-namespace {
-
-bool Intersects(const RECT& a, const RECT& b)
-{
-    CRect r;
-    return r.IntersectRect(a, b);
-}
-
-Gdiplus::Color Opaque(COLORREF colour, BYTE alpha)
-{
-    return Gdiplus::Color(alpha, GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
-
-// Pixels of a bottom-up 32-bit DIB of the given width and height, clipped to it.
-template <class Fn>
-void ForEachPixel(void* bits, int width, int height, const CRect& area, Fn fn)
-{
-    if (!bits) return;
-    CRect r;
-    if (!r.IntersectRect(area, CRect(0, 0, width, height))) return;
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (int y = r.top; y < r.bottom; ++y) {
-        DWORD* row = pixels + static_cast<size_t>(height - 1 - y) * width;
-        for (int x = r.left; x < r.right; ++x) fn(row[x]);
-    }
-}
-
-} // namespace
-
 PaintManager::PaintManager()
-    : m_pDialog(nullptr), m_bInit(FALSE), m_hWnd(nullptr), m_hPaintDC(nullptr), m_dwUIThread(0),
+    : m_pDialog(nullptr), m_bInit(FALSE), m_hWnd(nullptr), m_hPaintDC(nullptr), m_dwUIThread(GetCurrentThreadId()),
       m_clrBack(0x050505), m_clrBorder(0x575757), m_nMaxWidth(0), m_nMaxHeight(0), m_nMinWidth(0),
       m_nMinHeight(0), m_ptLastDrag{0, 0}, m_bDragArmed(FALSE), m_hDragBitmap(nullptr), m_bLayered(FALSE),
       m_pBkImage(nullptr), m_nBkWidth(0), m_nBkHeight(0), m_nStatusAlpha(0), m_nProgressShown(0),
@@ -51,15 +24,10 @@ PaintManager::PaintManager()
       m_nScrollHID(0), m_clrDefaultEnabled(0x808080), m_pHover(nullptr), m_pFocus(nullptr),
       m_nTooltipOwner(0), m_hTooltip(nullptr), m_pAirBladder(nullptr), m_nAirBladderOwner(0),
       m_nBackMode(0), m_nBackValue(4), m_bDropRegistered(FALSE), m_bInPosChanged(FALSE), m_bCaretPhase(FALSE),
-      m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr)
+      m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr), m_nRouting(0),
+      m_pBack(std::make_unique<BackBuffer>()), m_hShownCursor(nullptr), m_hWantedCursor(nullptr),
+      m_bRoutingMove(FALSE), m_nLookVersion(0), m_dLastPaintWork(0)
 {
-    InitializeCriticalSection(&m_csArea);
-    InitializeCriticalSection(&m_csControl);
-    InitializeCriticalSection(&m_csMTimer);
-    InitializeCriticalSection(&m_csImage);
-    InitializeCriticalSection(&m_csTimer);
-    InitializeCriticalSection(&m_csFont);
-    InitializeCriticalSection(&m_csPending);
 }
 
 PaintManager::~PaintManager()
@@ -73,26 +41,21 @@ PaintManager::~PaintManager()
         delete m_pAirBladder;
         m_pAirBladder = nullptr;
     }
-    if (m_hDragBitmap) DeleteObject(m_hDragBitmap);
-    m_hDragBitmap = nullptr;
+    SetDragBitmap(nullptr);
     DestroyData();
     // Controls of a never-bound manager still belong to it.
     ClearAllControls();
+    m_nRouting = 0;
+    LeaveRouting();
     ClearImgResInfo();
     ClearTempFont();
     delete m_pBkImage;
-    DeleteCriticalSection(&m_csArea);
-    DeleteCriticalSection(&m_csControl);
-    DeleteCriticalSection(&m_csMTimer);
-    DeleteCriticalSection(&m_csImage);
-    DeleteCriticalSection(&m_csTimer);
-    DeleteCriticalSection(&m_csFont);
-    DeleteCriticalSection(&m_csPending);
 }
 
 bool PaintManager::IsLive() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
-bool PaintManager::OnUIThread() const { return m_dwUIThread == 0 || GetCurrentThreadId() == m_dwUIThread; }
+// The thread of the bound window, or the one that made the paint manager.
+bool PaintManager::OnUIThread() const { return GetCurrentThreadId() == m_dwUIThread; }
 
 // ---- binding and teardown ----
 
@@ -138,6 +101,7 @@ void PaintManager::DestroyData()
     m_nBkWidth = m_nBkHeight = 0;
     if (m_hPaintDC) ReleaseDC(m_hWnd, m_hPaintDC);
     m_hPaintDC = nullptr;
+    m_pBack->Release();
     if (m_bDropRegistered) {
         RevokeDragDrop(m_hWnd);
         m_bDropRegistered = FALSE;
@@ -156,6 +120,7 @@ void PaintManager::DestroyData()
     m_pCaretControl = nullptr;
     m_bCaretShown = m_bCaretPhase = FALSE;
     m_bTracking = m_bLeftPressed = m_bCaptured = m_bDragArmed = FALSE;
+    m_hShownCursor = nullptr;
     ClearAreaControls();
     ClearControls();
     {
@@ -167,6 +132,9 @@ void PaintManager::DestroyData()
     // Owned windows went with the window.
     if (m_hTooltip && !::IsWindow(m_hTooltip)) m_hTooltip = nullptr;
     m_nTooltipOwner = 0;
+    // The handle may soon name another window: nothing may act on it.
+    m_hWnd = nullptr;
+    SetTargetWnd(nullptr);
     m_bInit = FALSE;
 }
 
@@ -213,6 +181,8 @@ LRESULT PaintManager::PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam)
 
 // ---- root control lists ----
 
+bool PaintManager::IsRoot(const MControl* control) { return MControl::Contains(m_controls, m_csControl, control); }
+
 MControl* PaintManager::GetControl(UINT id)
 {
     if (MControl* found = MControl::FindById(m_controls, id)) return found;
@@ -221,12 +191,37 @@ MControl* PaintManager::GetControl(UINT id)
 
 void PaintManager::DeleteControls(std::vector<MControl*>& list, PaintManager* manager)
 {
-    for (MControl* c : list) {
-        if (!c) continue;
-        manager->DetachControl(c, true);
-        delete c;
-    }
+    for (MControl* c : list)
+        if (c) manager->Retire(c);
     list.clear();
+}
+
+void PaintManager::Retire(MControl* control)
+{
+    if (!control) return;
+    DetachControl(control, true);
+    if (m_nRouting > 0 && OnUIThread())
+        m_retired.push_back(control);
+    else
+        delete control;
+}
+
+bool PaintManager::EnterRouting()
+{
+    if (!OnUIThread()) return false;
+    ++m_nRouting;
+    return true;
+}
+
+void PaintManager::LeaveRouting()
+{
+    if (m_nRouting > 0 && --m_nRouting > 0) return;
+    // Deleting a control retires its children, which go at once now.
+    while (!m_retired.empty()) {
+        std::vector<MControl*> retired;
+        retired.swap(m_retired);
+        for (MControl* c : retired) delete c;
+    }
 }
 
 // The lists are emptied under their locks and the controls deleted after: a
@@ -245,7 +240,7 @@ void PaintManager::RemoveControl(MControl* control)
     DeleteControls(removed, this);
 }
 
-void PaintManager::ClearList(std::vector<MControl*>& list, CRITICAL_SECTION& lock)
+void PaintManager::ClearList(std::vector<MControl*>& list, MCriticalSection& lock)
 {
     std::vector<MControl*> removed;
     {
@@ -289,7 +284,10 @@ void PaintManager::DetachControl(MControl* control, bool subtree)
     }
     {
         MLockGuard lock(m_csPending);
-        std::erase_if(m_pending, [&](const PendingUpdate& p) { return isDoomed(p.pControl); });
+        std::erase_if(m_pending, [&](const PendingUpdate& p) {
+            return isDoomed(p.pControl) ||
+                   std::any_of(doomed.begin(), doomed.end(), [&](MControl* c) { return p.pParent == c; });
+        });
     }
     for (MControl* c : doomed) KillTimer(c);
     if (m_pHover && isDoomed(m_pHover)) {
@@ -327,7 +325,7 @@ void PaintManager::UpdateOverlapping(CRect rect, MControl* control)
                     met = (c == control);
                     continue;
                 }
-                if (c->IsVisible() && Intersects(c->GetRect(), rect)) {
+                if (c->IsVisible() && !(c->GetRect() & rect).IsRectEmpty()) {
                     area.UnionRect(area, c->GetRect());
                     c->SetUpdate(FALSE, m_clrBack);
                 }
@@ -347,25 +345,35 @@ void PaintManager::UpdateOverlapping(CRect rect, MControl* control)
 
 LRESULT PaintManager::OnControlUpdate(CRect rect, BOOL erase, MControl* control)
 {
-    if (!control) return 0;
+    if (!control || DeferUpdate(nullptr, rect, erase, control, rect)) return 0;
     if (erase) control->SetUpdate(FALSE, m_clrBack);
-    if (OnUIThread()) {
-        UpdateOverlapping(rect, control);
-        return 0;
+    UpdateOverlapping(rect, control);
+    return 0;
+}
+
+bool PaintManager::DeferUpdate(MObject* parent, CRect rect, BOOL erase, MControl* child, CRect shown)
+{
+    if (OnUIThread()) return false;
+    if (!m_bInit) {
+        // Nothing paints an unbound window; the cache is only marked.
+        if (erase && child) child->SetUpdate(FALSE, m_clrBack);
+        return true;
     }
-    // From the multimedia-timer thread: the rectangle is invalidated now, the
-    // controls drawn above it are found on the UI thread before the paint.
-    if (m_bInit) {
+    {
         // The same request again adds nothing, so a window that does not
         // paint (hidden) keeps a bounded queue.
         MLockGuard lock(m_csPending);
-        const bool queued = std::any_of(m_pending.begin(), m_pending.end(), [&](const PendingUpdate& p) {
-            return p.pControl == control && p.rect == rect;
+        auto same = std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingUpdate& p) {
+            return p.pParent == parent && p.pControl == child && p.rect == rect;
         });
-        if (!queued) m_pending.push_back(PendingUpdate{rect, control});
+        if (same != m_pending.end())
+            same->bErase = same->bErase || erase;
+        else
+            m_pending.push_back(PendingUpdate{parent, rect, erase, child});
     }
-    InvalidateRect(rect, FALSE);
-    return 0;
+    // So that a paint comes, which runs the queue first.
+    InvalidateRect(shown, FALSE);
+    return true;
 }
 
 void PaintManager::RunPendingUpdates()
@@ -375,7 +383,12 @@ void PaintManager::RunPendingUpdates()
         MLockGuard lock(m_csPending);
         pending.swap(m_pending);
     }
-    for (const PendingUpdate& p : pending) UpdateOverlapping(p.rect, p.pControl);
+    for (const PendingUpdate& p : pending) {
+        if (p.pParent)
+            p.pParent->OnControlUpdate(p.rect, p.bErase, p.pControl);
+        else
+            OnControlUpdate(p.rect, p.bErase, p.pControl);
+    }
 }
 
 void PaintManager::InvalidateRect(CRect rect, BOOL erase)
@@ -396,6 +409,7 @@ void PaintManager::Invalidate()
 
 BOOL PaintManager::TakeBkImage(Gdiplus::Image* image)
 {
+    ++m_nLookVersion;
     delete m_pBkImage;
     m_pBkImage = image;
     m_nBkWidth = image ? static_cast<int>(image->GetWidth()) : 0;
@@ -415,12 +429,14 @@ BOOL PaintManager::LoadBKImage(UINT id, CString type)
 
 void PaintManager::SetBackMode(enumBackMode mode, int value)
 {
+    ++m_nLookVersion;
     m_nBackMode = mode;
     m_nBackValue = value;
 }
 
 void PaintManager::SetBackColor(COLORREF background, COLORREF border)
 {
+    ++m_nLookVersion;
     m_clrBack = background;
     m_clrBorder = border;
 }
@@ -501,26 +517,20 @@ HBITMAP PaintManager::GenerateBitmap(MControl* control, const CRect& rect, DWORD
 {
     if (!control) return nullptr;
     const CRect cr = control->GetRect();
-    HDC ref = m_hPaintDC ? m_hPaintDC : GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(ref);
-    HBITMAP canvas = ::CreateCompatibleBitmap(ref, std::max<LONG>(cr.right, 1), std::max<LONG>(cr.bottom, 1));
-    HGDIOBJ oldCanvas = SelectObject(mem, canvas);
-    control->Draw(mem, cr);
+    WindowDC screen(nullptr);
+    HDC ref = m_hPaintDC ? m_hPaintDC : screen.Get();
+    Surface canvas(ref, ::CreateCompatibleBitmap(ref, std::max<LONG>(cr.right, 1), std::max<LONG>(cr.bottom, 1)));
+    HDC drawn = canvas.Get();
+    control->Draw(drawn, cr);
 
     HBITMAP dib = MRender::CreateARGB32Bitmap(ref, rect.Width(), rect.Height(), nullptr);
     if (dib) {
-        HDC out = ::CreateCompatibleDC(ref);
-        HGDIOBJ oldOut = SelectObject(out, dib);
-        ::BitBlt(out, 0, 0, rect.Width(), rect.Height(), mem, rect.left, rect.top, SRCCOPY);
-        if (colour > 0xFFFFFF) MRender::DrawColor(out, CRect(0, 0, rect.Width(), rect.Height()), colour);
+        MemoryDC out(ref);
+        Selection selected(out.Get(), dib);
+        ::BitBlt(out.Get(), 0, 0, rect.Width(), rect.Height(), drawn, rect.left, rect.top, SRCCOPY);
+        if (colour > 0xFFFFFF) MRender::DrawColor(out.Get(), CRect(0, 0, rect.Width(), rect.Height()), colour);
         GdiFlush();
-        SelectObject(out, oldOut);
-        DeleteDC(out);
     }
-    SelectObject(mem, oldCanvas);
-    DeleteObject(canvas);
-    DeleteDC(mem);
-    if (ref != m_hPaintDC) ReleaseDC(nullptr, ref);
     return dib;
 }
 
@@ -531,101 +541,4 @@ HBITMAP PaintManager::GetDropBitmap(MControl* control, const CRect& part, DWORD)
     inWindow.OffsetRect(control->GetRect().left, control->GetRect().top);
     // The colour is not used by this form.
     return GenerateBitmap(control, inWindow, 0);
-}
-
-// ---- painting ----
-
-void PaintManager::DrawBackground(HDC dc, int width, int height, const CRect& clip)
-{
-    Gdiplus::Graphics g(dc);
-    // Pixels outside the clip never reach the screen; filling them would cost
-    // a whole-window blend on every hover repaint.
-    g.SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
-    if (m_pBkImage) {
-        if (m_nBackMode == BACKMODE_IMAGE)
-            g.DrawImage(m_pBkImage, 0, 0, m_nBkWidth, m_nBkHeight);
-        else if (m_nBackMode == BACKMODE_FRAME)
-            MRender::DrawImageFrame(&g, m_pBkImage, CRect(0, 0, width, height), 0, 0, m_nBkWidth, m_nBkHeight,
-                                    m_nBackValue);
-        return;
-    }
-    Gdiplus::SolidBrush border(Opaque(m_clrBorder, 0xFE));
-    g.FillRectangle(&border, 0, 0, width, height);
-    Gdiplus::SolidBrush back(Opaque(m_clrBack, 0xFE));
-    g.FillRectangle(&back, 1, 1, width - 2, height - 2);
-}
-
-BOOL PaintManager::OnPaint()
-{
-    if (!IsLive()) return FALSE;
-    RunPendingUpdates();
-    if (::IsIconic(m_hWnd)) {
-        // Nothing to show; validating keeps the window from asking again.
-        ::ValidateRect(m_hWnd, nullptr);
-        return TRUE;
-    }
-    RECT updateRect;
-    if (!GetUpdateRect(m_hWnd, &updateRect, FALSE)) return FALSE;
-    const CRect update(updateRect);
-
-    CRect client;
-    ::GetClientRect(m_hWnd, &client);
-    const int w = client.Width();
-    const int h = client.Height();
-
-    PAINTSTRUCT ps;
-    HDC paintDC = BeginPaint(m_hWnd, &ps);
-    HDC wndDC = GetDC(m_hWnd);
-    HDC mem = ::CreateCompatibleDC(wndDC);
-    void* bits = nullptr;
-    HBITMAP dib = MRender::CreateARGB32Bitmap(wndDC, w, h, &bits);
-    HGDIOBJ oldBitmap = SelectObject(mem, dib);
-    const int saved = SaveDC(mem);
-
-    if (m_bLayered) ForEachPixel(bits, w, h, update, [](DWORD& p) { p = 0; });
-
-    const CRect clip = m_bLayered ? client : update;
-    DrawBackground(mem, w, h, clip);
-    {
-        MLockGuard lock(m_csArea);
-        for (MControl* a : m_areas)
-            if (a) a->Draw(mem, clip);
-    }
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls)
-            if (c) c->Draw(mem, clip);
-    }
-    DrawCaret(mem, clip);
-
-    if (m_bLayered) {
-        // GDI leaves alpha at 0; such pixels become opaque unless pure black.
-        GdiFlush();
-        ForEachPixel(bits, w, h, update, [](DWORD& p) {
-            if ((p & 0xFF000000) == 0 && (p & 0x00FFFFFF) != 0) p |= 0xFF000000;
-        });
-    }
-
-    if (m_nStatusAlpha > 10 && !m_strStatus.IsEmpty()) DrawStatus(mem);
-
-    RestoreDC(mem, saved);
-    if (m_bLayered) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-        SIZE size{w, h};
-        POINT source{0, 0};
-        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(m_hWnd, wndDC, nullptr, &size, mem, &source, 0, &blend, ULW_ALPHA);
-    } else {
-        ::BitBlt(paintDC, update.left, update.top, update.Width(), update.Height(), mem, update.left, update.top,
-                 SRCCOPY);
-    }
-
-    SelectObject(mem, oldBitmap);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(m_hWnd, wndDC);
-    EndPaint(m_hWnd, &ps);
-    // A paint takes at least 15 ms, which bounds the frame rate of animations.
-    Sleep(15);
-    return TRUE;
 }

@@ -14,14 +14,23 @@ MControl* PaintManager::CreateControl(UINT list, MObject* parent, const wchar_t*
     if (!control) return nullptr;
     // The window's factory always attaches what it makes.
     control->SetManager(this);
-    if (list == 0) {
-        MLockGuard lock(m_csArea);
-        m_areas.push_back(control);
-    } else if (list == 1) {
-        MLockGuard lock(m_csControl);
-        m_controls.push_back(control);
-    }
+    if (list == 0 || list == 1) AddControl(list, control);
     return control;
+}
+
+MControl* PaintManager::AddControl(UINT list, MControl* control)
+{
+    if (!control || (list != 0 && list != 1)) return control;
+    if (control->GetManager() != this) control->SetManager(this);
+    MLockGuard lock(list == 0 ? m_csArea : m_csControl);
+    (list == 0 ? m_areas : m_controls).push_back(control);
+    return control;
+}
+
+std::vector<MControl*> PaintManager::GetControls()
+{
+    MLockGuard lock(m_csControl);
+    return m_controls;
 }
 
 MControl* PaintManager::CreateControl(MObject* parent, const wchar_t* className, UINT id, CRect rect,

@@ -1,16 +1,12 @@
 // PaintManager: message dispatch, input routing, focus and Tab order, the
-// tooltip, the balloon tip and drag and drop.
+// tooltip and the balloon tip.
 
 #include "PaintManager.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstdlib>
 
-#include "CDragSourceHelper.h"
-#include "CIDataObject.h"
-#include "CIDropSource.h"
 #include "MAirBladder.h"
 #include "MControl.h"
 #include "MLockGuard.h"
@@ -19,11 +15,6 @@
 namespace {
 
 const UINT kTooltipToolId = 1313;
-
-CPoint PointOf(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
 
 bool Focusable(const MControl* c) { return c && c->IsVisible() && c->IsEnabled() && c->IsTabStop(); }
 
@@ -73,11 +64,10 @@ UINT PaintManager::GetModifierCode()
 
 LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls)
-            if (c && c->OnWindowMessage(msg, wParam, lParam)) return 0;
-    }
+    // Controls removed by the handlers below are deleted once this returns.
+    RoutingScope routing(this);
+    for (MControl* c : MControl::Snapshot(m_controls, m_csControl))
+        if (IsRoot(c) && c->OnWindowMessage(msg, wParam, lParam)) return 0;
     switch (msg) {
     case WM_CREATE:
     case WM_DESTROY:
@@ -117,7 +107,7 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         OnTimer(static_cast<UINT>(wParam));
         return 0;
     case WM_MOUSEWHEEL:
-        return OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), PointOf(lParam)) ? 1 : 0;
+        return OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), CPoint(lParam)) ? 1 : 0;
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 1;
@@ -137,7 +127,7 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     };
     for (const auto& entry : pointer) {
         if (entry.msg == msg) {
-            (this->*entry.handler)(static_cast<UINT>(wParam), PointOf(lParam));
+            (this->*entry.handler)(static_cast<UINT>(wParam), CPoint(lParam));
             return 1;
         }
     }
@@ -186,6 +176,34 @@ BOOL PaintManager::OnWindowPosChanged(WINDOWPOS* pos)
 
 BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt)
 {
+    // The controls under the pointer ask for their cursors while the move is
+    // routed; the deepest one's is shown once, at the end.
+    m_bRoutingMove = TRUE;
+    m_hWantedCursor = nullptr;
+    RouteMouseMove(flags, pt);
+    m_bRoutingMove = FALSE;
+    // A drag that started shows the system's own cursors.
+    if (!m_bDragArmed) ShowCursorOnce(m_hWantedCursor ? m_hWantedCursor : MControl::StockCursor(IDC_ARROW));
+    return TRUE;
+}
+
+void PaintManager::SetPointerCursor(HCURSOR cursor)
+{
+    if (m_bRoutingMove)
+        m_hWantedCursor = cursor;
+    else
+        ShowCursorOnce(cursor);
+}
+
+void PaintManager::ShowCursorOnce(HCURSOR cursor)
+{
+    if (cursor == m_hShownCursor) return;
+    ::SetCursor(cursor);
+    m_hShownCursor = cursor;
+}
+
+void PaintManager::RouteMouseMove(UINT flags, CPoint pt)
+{
     if (!m_bTracking && IsLive()) {
         TRACKMOUSEEVENT tme = {};
         tme.cbSize = sizeof(tme);
@@ -199,38 +217,37 @@ BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt)
         m_ptLastDrag = pt;
         if (small) {
             StartDrag();
-            return TRUE;
+            return;
         }
     }
     if (MControl* hover = m_pHover) {
         if (hover->PtInRect(pt) && hover->OnCheckMouseResponse(flags, pt) && m_bTracking) {
             hover->OnMouseMove(flags, pt);
-            return TRUE;
+            return;
         }
         ClearTooltip();
     }
-    if (m_bLeftPressed) return TRUE;
+    if (m_bLeftPressed) return;
     if (!m_bTracking) {
         m_pHover = nullptr;
-        return TRUE;
+        return;
     }
     MControl* hover = nullptr;
-    {
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls) {
-            if (!c) continue;
-            c->OnMouseMove(flags, pt);
-            if (c->PtInRect(pt) && c->GetRresponse()) hover = c;
-        }
+    for (MControl* c : MControl::Snapshot(m_controls, m_csControl)) {
+        if (!IsRoot(c)) continue;
+        c->OnMouseMove(flags, pt);
+        if (c->PtInRect(pt) && c->GetRresponse()) hover = c;
     }
-    m_pHover = hover;
-    return TRUE;
+    // A later handler may have removed the one found.
+    m_pHover = IsRoot(hover) ? hover : nullptr;
 }
 
 BOOL PaintManager::OnMouseLeave()
 {
     ClearTooltip();
     m_bTracking = FALSE;
+    // Elsewhere the cursor is another window's: it is set again on the way in.
+    m_hShownCursor = nullptr;
     if (m_bLeftPressed) return TRUE;
     if (MControl* hover = m_pHover) hover->OnMouseMove(0, CPoint(-1, -1));
     m_pHover = nullptr;
@@ -287,8 +304,7 @@ BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt)
         if (hover->IsDragDrop() && hover->IsEnabled()) {
             m_bDragArmed = TRUE;
             m_ptLastDrag = pt;
-            if (m_hDragBitmap) DeleteObject(m_hDragBitmap);
-            m_hDragBitmap = hover->GetControlDropBitmap();
+            SetDragBitmap(hover->GetControlDropBitmap());
         }
         m_bLeftPressed = TRUE;
         m_pFocus = hover;
@@ -353,9 +369,8 @@ BOOL PaintManager::OnMouseWheel(UINT, short delta, CPoint screenPt)
             taken = TRUE;
             continue;
         }
-        MLockGuard lock(m_csControl);
-        for (MControl* c : m_controls) {
-            if (c && c->OnScroll(1, direction, pt)) {
+        for (MControl* c : MControl::Snapshot(m_controls, m_csControl)) {
+            if (IsRoot(c) && c->OnScroll(1, direction, pt)) {
                 taken = TRUE;
                 break;
             }
@@ -370,9 +385,8 @@ BOOL PaintManager::OnKeyDown(UINT key, LPARAM)
 {
     const UINT modifiers = GetModifierCode();
     if (m_pHover && m_pHover->OnKeyDown(key, 1, modifiers)) return TRUE;
-    MLockGuard lock(m_csControl);
-    for (MControl* c : m_controls)
-        if (c && c->OnKeyDown(key, 1, modifiers)) break;
+    for (MControl* c : MControl::Snapshot(m_controls, m_csControl))
+        if (IsRoot(c) && c->OnKeyDown(key, 1, modifiers)) break;
     return TRUE;
 }
 
@@ -436,6 +450,7 @@ BOOL PaintManager::OnNcActivate(BOOL active)
     if (!active) {
         m_bTracking = FALSE;
         m_bCaptured = FALSE;
+        m_hShownCursor = nullptr;
         MControl* hover = m_pHover;
         if (m_bLeftPressed) {
             m_bLeftPressed = FALSE;
@@ -486,7 +501,14 @@ void PaintManager::SetTooltip(const wchar_t* text, CRect)
     ti.uFlags = TTF_PARSELINKS;
     ::GetClientRect(m_hWnd, &ti.rect);
     ti.lpszText = const_cast<wchar_t*>(L"");
-    ::SendMessageW(m_hTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    // The common controls refuse a tool record of a size they do not know
+    // (the full size needs version 6, which the program's manifest selects):
+    // without the tool the tooltip is off.
+    if (!::SendMessageW(m_hTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) {
+        ::DestroyWindow(m_hTooltip);
+        m_hTooltip = nullptr;
+        return;
+    }
     ShowTooltipText(text);
     if (GetACP() == 936) {
         RECT margin = {2, 3, 0, 0};
@@ -535,147 +557,4 @@ BOOL PaintManager::ShowAirBladder(BOOL show, int ownerId)
             return FALSE;
     }
     return m_pAirBladder->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
-}
-
-// ---- drag and drop ----
-
-BOOL PaintManager::InitDragDrop()
-{
-    if (!IsLive()) return FALSE;
-    if (m_bDropRegistered) {
-        RevokeDragDrop(m_hWnd);
-        m_bDropRegistered = FALSE;
-    }
-    AddRef();
-    const HRESULT hr = RegisterDragDrop(m_hWnd, static_cast<IDropTarget*>(this));
-    Release();
-    if (FAILED(hr)) return FALSE;
-    m_bDropRegistered = TRUE;
-    m_formatetc.clear();
-    m_pSupportedFrmt = nullptr;
-    FORMATETC formats[] = {
-        {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI},
-        {CF_DIB, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
-        {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
-        {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF},
-    };
-    for (FORMATETC& f : formats) AddSuportedFormat(f);
-    return TRUE;
-}
-
-bool PaintManager::OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD*)
-{
-    if (!format || !IsLive()) return true;
-    // A press that started the drag ends here; the window speaks client
-    // coordinates.
-    POINT cursor;
-    GetCursorPos(&cursor);
-    ::ScreenToClient(m_hWnd, &cursor);
-    ::SendMessageW(m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
-
-    HBITMAP bitmap = nullptr;
-    bool created = true;
-    bool release = true;
-    if (format->cfFormat == CF_DIB && medium.tymed == TYMED_HGLOBAL) {
-        if (auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(medium.hGlobal))) {
-            DWORD colours = header->biClrUsed;
-            if (colours == 0 && header->biBitCount <= 8) colours = 1u << header->biBitCount;
-            DWORD masks = (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) ? 3 : 0;
-            const BYTE* bits = reinterpret_cast<const BYTE*>(header) + header->biSize + (colours + masks) * sizeof(RGBQUAD);
-            HDC screen = GetDC(nullptr);
-            bitmap = CreateDIBitmap(screen, header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(header),
-                                    DIB_RGB_COLORS);
-            ReleaseDC(nullptr, screen);
-            GlobalUnlock(medium.hGlobal);
-        }
-    } else if (format->cfFormat == CF_BITMAP && medium.tymed == TYMED_GDI) {
-        bitmap = medium.hBitmap;
-        created = false;
-        release = false;
-    } else if (format->cfFormat == CF_ENHMETAFILE && medium.tymed == TYMED_ENHMF) {
-        ENHMETAHEADER header = {};
-        GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof(header), &header);
-        HDC wnd = GetDC(m_hWnd);
-        const int width = MulDiv(header.rclFrame.right - header.rclFrame.left, GetDeviceCaps(wnd, LOGPIXELSX), 2540);
-        const int height = MulDiv(header.rclFrame.bottom - header.rclFrame.top, GetDeviceCaps(wnd, LOGPIXELSY), 2540);
-        if (width > 0 && height > 0) {
-            HDC mem = CreateCompatibleDC(wnd);
-            bitmap = CreateCompatibleBitmap(wnd, width, height);
-            HGDIOBJ old = SelectObject(mem, bitmap);
-            RECT r = {0, 0, width, height};
-            PlayEnhMetaFile(mem, medium.hEnhMetaFile, &r);
-            SelectObject(mem, old);
-            DeleteDC(mem);
-        }
-        ReleaseDC(m_hWnd, wnd);
-    } else if (format->cfFormat == CF_HDROP && medium.tymed == TYMED_HGLOBAL) {
-        wchar_t file[520] = {};
-        if (DragQueryFileW(static_cast<HDROP>(medium.hGlobal), 0, file, 520))
-            bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, file, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    }
-    if (bitmap) {
-        auto previous = reinterpret_cast<HBITMAP>(
-            ::SendMessageW(m_hWnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-        if (previous && previous != bitmap) DeleteObject(previous);
-        // The library's windows keep no image; a bitmap made here is freed.
-        if (created && !previous) DeleteObject(bitmap);
-    }
-    return release;
-}
-
-void PaintManager::StartDrag()
-{
-    if (!IsLive()) return;
-    RECT window;
-    ::GetWindowRect(m_hWnd, &window);
-    ClipCursor(&window);
-    ::ReleaseCapture();
-    m_bCaptured = FALSE;
-
-    if (m_hDragBitmap) {
-        auto* source = new CIDropSource();
-        source->AddRef();
-        auto* data = new CIDataObject(source);
-        data->AddRef();
-
-        auto copy = static_cast<HBITMAP>(OleDuplicateData(m_hDragBitmap, CF_BITMAP, 0));
-        if (copy) {
-            FORMATETC fmt = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
-            STGMEDIUM med = {};
-            med.tymed = TYMED_GDI;
-            med.hBitmap = copy;
-            data->SetData(&fmt, &med, FALSE);
-
-            BITMAP info = {};
-            GetObjectW(copy, sizeof(info), &info);
-            RECT frame = {0, 0, MulDiv(info.bmWidth, 2540, GetDeviceCaps(m_hPaintDC, LOGPIXELSX)),
-                          MulDiv(info.bmHeight, 2540, GetDeviceCaps(m_hPaintDC, LOGPIXELSY))};
-            if (HDC meta = CreateEnhMetaFileW(m_hPaintDC, nullptr, &frame, nullptr)) {
-                HDC src = CreateCompatibleDC(m_hPaintDC);
-                HGDIOBJ old = SelectObject(src, copy);
-                ::BitBlt(meta, 0, 0, info.bmWidth, info.bmHeight, src, 0, 0, SRCCOPY);
-                SelectObject(src, old);
-                DeleteDC(src);
-                FORMATETC emf = {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
-                STGMEDIUM emfMedium = {};
-                emfMedium.tymed = TYMED_ENHMF;
-                emfMedium.hEnhMetaFile = CloseEnhMetaFile(meta);
-                if (emfMedium.hEnhMetaFile) data->SetData(&emf, &emfMedium, TRUE);
-            }
-            {
-                CDragSourceHelper helper;
-                POINT centre = {info.bmWidth / 2, info.bmHeight / 2};
-                RECT rect = {0, 0, info.bmWidth, info.bmHeight};
-                // The drag image takes the duplicate over.
-                helper.InitializeFromBitmap(copy, centre, rect, data, GetSysColor(COLOR_WINDOW));
-                DWORD effect = 0;
-                DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
-            }
-        }
-        data->Release();
-        source->Release();
-    }
-    m_bDragArmed = FALSE;
-    m_bLeftPressed = FALSE;
-    ClipCursor(nullptr);
 }

@@ -165,13 +165,25 @@ void PaintManager::OnTimer(UINT id)
     default:
         break;
     }
-    // A tick may start, stop or remove timers: the records are re-read by
-    // index on every step.
-    MLockGuard lock(m_csTimer);
-    for (size_t i = 0; i < m_timers.size(); ++i) {
-        const TimerRecord r = m_timers[i];
-        if (!r.nStopped && r.hWnd == m_hWnd && r.nWin32ID == id && r.pControl) r.pControl->OnTimer();
+    // A tick may start, stop or remove timers, and remove controls: each
+    // control of the records found here runs only while it still has a
+    // running record of this id, and no lock is held while it runs.
+    std::vector<MControl*> due;
+    {
+        MLockGuard lock(m_csTimer);
+        for (const TimerRecord& r : m_timers)
+            if (!r.nStopped && r.hWnd == m_hWnd && r.nWin32ID == id && r.pControl) due.push_back(r.pControl);
     }
+    for (MControl* control : due)
+        if (HasRunningTimer(control, id)) control->OnTimer();
+}
+
+bool PaintManager::HasRunningTimer(const MControl* control, UINT id)
+{
+    MLockGuard lock(m_csTimer);
+    return std::any_of(m_timers.begin(), m_timers.end(), [&](const TimerRecord& r) {
+        return r.pControl == control && !r.nStopped && r.hWnd == m_hWnd && r.nWin32ID == id;
+    });
 }
 
 // ---- multimedia tick ----
@@ -201,11 +213,13 @@ BOOL PaintManager::DeleteKXTimer(MControl* control)
 void PaintManager::OnMTimer(UINT id)
 {
     if (id == 0 || id != m_nMTimerID) return;
+    // Held for the whole tick: a control leaves the list, and may be deleted,
+    // only once the tick in flight is over.
     MLockGuard lock(m_csMTimer);
-    for (size_t i = 0; i < m_mtimerControls.size(); ++i) {
-        MControl* c = m_mtimerControls[i];
-        if (c && c->IsRunTimer() && c->IsVisible() && c->IsParentVisible()) c->OnTimer();
-    }
+    for (MControl* c : MControl::Snapshot(m_mtimerControls, m_csMTimer))
+        if (MControl::Contains(m_mtimerControls, m_csMTimer, c) && c->IsRunTimer() && c->IsVisible() &&
+            c->IsParentVisible())
+            c->OnTimer();
 }
 
 // ---- caret ----

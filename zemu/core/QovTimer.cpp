@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "MLockGuard.h"
+
 UINT QovTimer::m_uAccuracy = 1;
 int QovTimer::m_bIsTmierOK = 0;
 
@@ -14,15 +16,11 @@ namespace {
 // for it can't deadlock against a thread that stops a timer.
 struct TimerShared
 {
-    CRITICAL_SECTION lock;
+    MCriticalSection lock;
     CONDITION_VARIABLE tickDone;
     std::vector<QovTimer*> owners;
 
-    TimerShared()
-    {
-        InitializeCriticalSection(&lock);
-        InitializeConditionVariable(&tickDone);
-    }
+    TimerShared() { InitializeConditionVariable(&tickDone); }
 };
 
 // Made on first use and never destroyed: owners may outlive the library's
@@ -32,15 +30,6 @@ TimerShared& Shared()
     static TimerShared* shared = new TimerShared;
     return *shared;
 }
-
-class SharedLock
-{
-public:
-    SharedLock() { EnterCriticalSection(&Shared().lock); }
-    ~SharedLock() { LeaveCriticalSection(&Shared().lock); }
-    SharedLock(const SharedLock&) = delete;
-    SharedLock& operator=(const SharedLock&) = delete;
-};
 
 // The owner whose tick runs on this thread, so that stopping a timer from
 // inside its own tick does not wait for itself.
@@ -56,14 +45,14 @@ bool IsRegistered(const QovTimer* owner)
 
 QovTimer::QovTimer()
 {
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     Shared().owners.push_back(this);
 }
 
 QovTimer::~QovTimer()
 {
     KillTimer();
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     auto& owners = Shared().owners;
     auto it = std::find(owners.begin(), owners.end(), this);
     if (it != owners.end())
@@ -82,7 +71,7 @@ UINT QovTimer::SetTimer(UINT nPeriod, CString strName, int nAppFlag)
 {
     bool askDevice;
     {
-        SharedLock guard;
+        MLockGuard guard(Shared().lock);
         askDevice = !m_bIsTmierOK;
     }
     if (askDevice) {
@@ -91,7 +80,7 @@ UINT QovTimer::SetTimer(UINT nPeriod, CString strName, int nAppFlag)
             UINT resolution = std::min(std::max<UINT>(caps.wPeriodMin, 1), caps.wPeriodMax);
             bool begin = false;
             {
-                SharedLock guard;
+                MLockGuard guard(Shared().lock);
                 if (!m_bIsTmierOK) {
                     m_uAccuracy = resolution;
                     m_bIsTmierOK = 1;
@@ -105,14 +94,14 @@ UINT QovTimer::SetTimer(UINT nPeriod, CString strName, int nAppFlag)
 
     UINT accuracy;
     {
-        SharedLock guard;
+        MLockGuard guard(Shared().lock);
         accuracy = m_uAccuracy;
     }
     // A tick that comes before the entry is recorded finds no entry and is
     // dropped; the next one is delivered.
     UINT id = timeSetEvent(nPeriod, accuracy, &QovTimer::TimerCallProc,
                            reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     m_arrTimers.push_back(MTimerItem{id, strName, nAppFlag});
     return id;
 }
@@ -121,7 +110,7 @@ UINT QovTimer::SetTimer(UINT nPeriod, CString strName, int nAppFlag)
 void QovTimer::WaitForTicks()
 {
     while (m_nTicksInFlight - (t_ticking == this ? 1 : 0) > 0)
-        SleepConditionVariableCS(&Shared().tickDone, &Shared().lock, INFINITE);
+        SleepConditionVariableCS(&Shared().tickDone, &Shared().lock.Native(), INFINITE);
 }
 
 int QovTimer::KillTimer(UINT nTimerID)
@@ -129,7 +118,7 @@ int QovTimer::KillTimer(UINT nTimerID)
     UINT id = 0;
     bool found = false;
     {
-        SharedLock guard;
+        MLockGuard guard(Shared().lock);
         auto it = std::find_if(m_arrTimers.begin(), m_arrTimers.end(),
                                [&](const MTimerItem& t) { return t.nTimerID == nTimerID; });
         if (it == m_arrTimers.end())
@@ -140,7 +129,7 @@ int QovTimer::KillTimer(UINT nTimerID)
     }
     if (found)
         timeKillEvent(id);
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     WaitForTicks();
     return static_cast<int>(m_arrTimers.size());
 }
@@ -149,7 +138,7 @@ int QovTimer::KillTimer(CString strName)
 {
     UINT id = 0;
     {
-        SharedLock guard;
+        MLockGuard guard(Shared().lock);
         auto it = std::find_if(m_arrTimers.begin(), m_arrTimers.end(),
                                [&](const MTimerItem& t) { return t.strName == strName; });
         if (it == m_arrTimers.end())
@@ -158,7 +147,7 @@ int QovTimer::KillTimer(CString strName)
         m_arrTimers.erase(it);
     }
     timeKillEvent(id);
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     WaitForTicks();
     return static_cast<int>(m_arrTimers.size());
 }
@@ -167,18 +156,18 @@ void QovTimer::KillTimer()
 {
     std::vector<MTimerItem> stopped;
     {
-        SharedLock guard;
+        MLockGuard guard(Shared().lock);
         stopped.swap(m_arrTimers);
     }
     for (const MTimerItem& t : stopped)
         timeKillEvent(t.nTimerID);
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     WaitForTicks();
 }
 
 CString QovTimer::GetTimerName(UINT nTimerID)
 {
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     for (const MTimerItem& t : m_arrTimers)
         if (t.nTimerID == nTimerID)
             return t.strName;
@@ -187,7 +176,7 @@ CString QovTimer::GetTimerName(UINT nTimerID)
 
 int QovTimer::IsAppTimer(UINT nTimerID)
 {
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     for (const MTimerItem& t : m_arrTimers)
         if (t.nTimerID == nTimerID)
             return t.nAppFlag;
@@ -196,7 +185,7 @@ int QovTimer::IsAppTimer(UINT nTimerID)
 
 int QovTimer::GetTimerIsRun(UINT nTimerID)
 {
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     for (const MTimerItem& t : m_arrTimers)
         if (t.nTimerID == nTimerID)
             return 1;
@@ -205,7 +194,7 @@ int QovTimer::GetTimerIsRun(UINT nTimerID)
 
 int QovTimer::GetTimerIsRun(CString strName)
 {
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     for (const MTimerItem& t : m_arrTimers)
         if (t.strName == strName)
             return 1;
@@ -214,7 +203,7 @@ int QovTimer::GetTimerIsRun(CString strName)
 
 QovTimer* QovTimer::GetKXTimer(UINT nTimerID)
 {
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     for (QovTimer* owner : Shared().owners)
         for (const MTimerItem& t : owner->m_arrTimers)
             if (t.nTimerID == nTimerID)
@@ -231,7 +220,7 @@ void CALLBACK QovTimer::TimerCallProc(UINT uTimerID, UINT, DWORD_PTR dwUser, DWO
     // Only a live owner that still holds the timer gets the tick; it is
     // counted as running so that stopping waits for it.
     {
-        SharedLock guard;
+        MLockGuard guard(Shared().lock);
         if (!IsRegistered(owner) || !owner->GetTimerIsRun(uTimerID))
             return;
         ++owner->m_nTicksInFlight;
@@ -246,7 +235,7 @@ void CALLBACK QovTimer::TimerCallProc(UINT uTimerID, UINT, DWORD_PTR dwUser, DWO
         owner->OnMTimer(uTimerID, owner->GetTimerName(uTimerID));
 
     t_ticking = outer;
-    SharedLock guard;
+    MLockGuard guard(Shared().lock);
     --owner->m_nTicksInFlight;
     WakeAllConditionVariable(&Shared().tickDone);
 }

@@ -1,9 +1,9 @@
 #include "CDeviceCtrl.h"
 
-#include "ButtonLook.h"
 #include "DeviceDrawing.h"
 #include "DeviceItems.h"
 #include "MLockGuard.h"
+#include "MRender.h"
 
 namespace {
 
@@ -14,16 +14,16 @@ const DWORD kGreyedText = 0xFF808080;
 
 CDeviceCtrl::CDeviceCtrl(MObject* parent, UINT id, CRect rect, int visible, int enabled)
     : MControlFont(parent, id, rect, L"", visible, enabled, TRUE), m_nConnected(0), m_nHover(-1),
-      m_nCurrent(-1), m_nRowPitch(43), m_bHandCursor(false)
+      m_nCurrent(-1), m_nRowPitch(43)
 {
-    InitializeCriticalSection(&m_lock);
+    // Shown over the hovered row only (OnControlSetCursor).
+    SetCursorEx(L"hand");
 }
 
 CDeviceCtrl::~CDeviceCtrl()
 {
     // No repaint request from a control that is going away.
     FreeEntries();
-    DeleteCriticalSection(&m_lock);
 }
 
 void CDeviceCtrl::FreeEntries()
@@ -96,13 +96,14 @@ int CDeviceCtrl::EntryAt(CPoint pt)
     return -1;
 }
 
-void CDeviceCtrl::ShowHand(bool hand)
+BOOL CDeviceCtrl::OnControlSetCursor(UINT flags, CPoint pt)
 {
-    // The cursor belongs to the control under the pointer: it is set only
-    // when this bar changes it.
-    if (hand == m_bHandCursor) return;
-    m_bHandCursor = hand;
-    ::SetCursor(ButtonLook::Cursor(hand ? TRUE : FALSE));
+    // The row hovered at the last move, as the move handler sees it: the
+    // move that finds a row shows the hand only at the next one. Elsewhere
+    // the window shows the arrow.
+    const bool onRow =
+        m_bEnabled && m_nHover >= 0 && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt);
+    return onRow ? MControlFont::OnControlSetCursor(flags, pt) : FALSE;
 }
 
 BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
@@ -111,17 +112,11 @@ BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
     const int before = m_nHover;
     if (!m_rect.PtInRect(pt)) {
         m_nHover = -1;
-        ShowHand(false);
     } else {
         if (m_nHover >= 0) {
-            if (ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt)) {
-                ShowHand(true);
-                return TRUE;
-            }
+            if (ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt)) return TRUE;
             m_nHover = -1;
-            ShowHand(false);
         }
-        // The hand follows at the next move over the row.
         m_nHover = EntryAt(pt);
     }
     if (m_nHover != before) UpdateControl(TRUE, FALSE);
@@ -145,7 +140,7 @@ BOOL CDeviceCtrl::OnControlLButtonUp(UINT, CPoint) { return m_bEnabled ? TRUE : 
 
 void CDeviceCtrl::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int width, int) {
         Gdiplus::Graphics g(memory);
         g.SetTextRenderingHint(m_nTextHint);
         ::SetBkMode(memory, TRANSPARENT);
@@ -167,7 +162,10 @@ void CDeviceCtrl::DrawControl(HDC& dc, CRect)
             for (DeviceItem* item : m_items) {
                 if (item->state != pass.state) continue;
                 item->rect = row;
-                DrawStretchedFrame(g, m_pImage, row, pass.frame * m_nImageWidth, 0, m_nImageWidth, m_nImageHeight);
+                // A frame with no margins: the whole frame stretched, nothing
+                // of its neighbours in the strip at its edges.
+                MRender::DrawImageFrame(&g, m_pImage, row, pass.frame * m_nImageWidth, 0, m_nImageWidth,
+                                        m_nImageHeight, 0);
                 DrawCellText(g, item->name, font.get(), row, format, pass.brush);
                 row.OffsetRect(0, m_nRowPitch);
             }

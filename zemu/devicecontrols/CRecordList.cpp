@@ -45,7 +45,6 @@ CRecordList::CRecordList(MObject* parent, UINT id, CRect rect, int visible)
       m_pFormat(new CentredTextFormat(Gdiplus::StringAlignmentCenter)), m_nFirstVisible(-1), m_nLastVisible(-1),
       m_pImageList(nullptr), m_bEditAllowed(1), m_nEditRow(-1), m_nScrollRemainder(0), m_pEditor(nullptr)
 {
-    InitializeCriticalSection(&m_lock);
     SetTextColor(Gdiplus::Color(0xFFFFFFFF));
     // The editor centres its text by its owner's alignment.
     m_uAlignment = DT_CENTER;
@@ -58,7 +57,6 @@ CRecordList::~CRecordList()
     delete m_pHighlightBrush;
     delete m_pFormat;
     DeleteItems(m_items, m_lock);
-    DeleteCriticalSection(&m_lock);
 }
 
 int CRecordList::ContentWidth() const { return m_rect.Width() - m_nScrollWidth; }

@@ -205,18 +205,12 @@ BOOL DPIControl::OnControlLButtonUp(UINT, CPoint pt)
 
 void DPIControl::DrawControl(HDC& dc, CRect)
 {
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (width <= 0 || height <= 0) return;
-    // Both looks side by side: normal at 0, selected at the tile's width.
-    if (!m_bUpdate || !m_hMemDC) {
-        UpdateMemDC(dc, 2 * width, height);
+    // Both looks side by side: normal in cell 0, selected in cell 1.
+    const bool drawn = RenderCells(dc, 2, Cells::SideBySide, [this](HDC cells, int width, int) {
         CRect body = BodyRect();
         body.OffsetRect(-m_rect.left, -m_rect.top);
-        for (int k = 0; k < 2; ++k)
-            ::BitBlt(m_hMemDC, k * width, 0, width, height, dc, m_rect.left, m_rect.top, SRCCOPY);
         if (m_pImage) {
-            Gdiplus::Graphics g(m_hMemDC);
+            Gdiplus::Graphics g(cells);
             for (int k = 0; k < 2; ++k) {
                 CRect frame = body;
                 frame.OffsetRect(k * width, 0);
@@ -224,21 +218,19 @@ void DPIControl::DrawControl(HDC& dc, CRect)
                                         kFrameCorner);
             }
         }
-        if (!m_strTitle.IsEmpty()) {
-            HFONT font = GetDefaultFont();
-            ::SetBkMode(m_hMemDC, TRANSPARENT);
-            CRect value = CalcTextRect(0);
-            value.OffsetRect(-m_rect.left, -m_rect.top);
-            const CString number = GetTitleEx();
-            for (int k = 0; k < 2; ++k) {
-                MRender::DrawTextW(m_hMemDC, CRect(k * width, 15, (k + 1) * width, 35), m_strTitle, kCaptionColour,
-                                   font, kTextFormat);
-                CRect shown = value;
-                shown.OffsetRect(k * width, 0);
-                MRender::DrawTextW(m_hMemDC, shown, number, k ? kSelectedValue : kCaptionColour, font, kTextFormat);
-            }
+        if (m_strTitle.IsEmpty()) return;
+        HFONT font = GetDefaultFont();
+        ::SetBkMode(cells, TRANSPARENT);
+        CRect value = CalcTextRect(0);
+        value.OffsetRect(-m_rect.left, -m_rect.top);
+        const CString number = GetTitleEx();
+        for (int k = 0; k < 2; ++k) {
+            MRender::DrawTextW(cells, CRect(k * width, 15, (k + 1) * width, 35), m_strTitle, kCaptionColour, font,
+                               kTextFormat);
+            CRect shown = value;
+            shown.OffsetRect(k * width, 0);
+            MRender::DrawTextW(cells, shown, number, k ? kSelectedValue : kCaptionColour, font, kTextFormat);
         }
-    }
-    const int look = m_nCheckState == 1 ? 1 : 0;
-    ::BitBlt(dc, m_rect.left, m_rect.top, width, height, m_hMemDC, look * width, 0, SRCCOPY);
+    });
+    if (drawn) ShowCell(dc, m_nCheckState == 1 ? 1 : 0, Cells::SideBySide);
 }

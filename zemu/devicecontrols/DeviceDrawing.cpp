@@ -2,21 +2,6 @@
 
 #include "MControlFont.h"
 
-void DrawCached(MControl& control, HDC& target, const HDC& memory, BOOL current,
-                const std::function<void(HDC memory, int width, int height)>& render)
-{
-    const CRect rect = control.GetRect();
-    const int width = rect.Width();
-    const int height = rect.Height();
-    if (width <= 0 || height <= 0) return;
-    if (!current || !memory) {
-        control.UpdateMemDC(target, width, height);
-        ::BitBlt(memory, 0, 0, width, height, target, rect.left, rect.top, SRCCOPY);
-        render(memory, width, height);
-    }
-    ::BitBlt(target, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
-}
-
 CentredTextFormat::CentredTextFormat(Gdiplus::StringAlignment horizontal)
     : Gdiplus::StringFormat(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces)
 {
@@ -58,25 +43,6 @@ void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font
                              static_cast<Gdiplus::REAL>(cell.Width()), static_cast<Gdiplus::REAL>(cell.Height()));
     const CString shown = FitText(g, text, font, format, box.Width);
     g.DrawString(shown, shown.GetLength(), font, box, &format, brush);
-}
-
-void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect& dest, int srcX, int srcY,
-                        int srcWidth, int srcHeight)
-{
-    if (!image || dest.IsRectEmpty() || srcWidth <= 0 || srcHeight <= 0) return;
-    // The frame is copied out at its own size first; stretching the copy with
-    // mirrored edges samples nothing of the neighbouring frames.
-    Gdiplus::Bitmap frame(srcWidth, srcHeight, PixelFormat32bppPARGB);
-    {
-        Gdiplus::Graphics copy(&frame);
-        copy.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
-        copy.DrawImage(image, Gdiplus::Rect(0, 0, srcWidth, srcHeight), srcX, srcY, srcWidth, srcHeight,
-                       Gdiplus::UnitPixel);
-    }
-    Gdiplus::ImageAttributes attributes;
-    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-    g.DrawImage(&frame, Gdiplus::Rect(dest.left, dest.top, dest.Width(), dest.Height()), 0, 0, srcWidth, srcHeight,
-                Gdiplus::UnitPixel, &attributes);
 }
 
 DWORD OpaqueArgb(DWORD colorref)

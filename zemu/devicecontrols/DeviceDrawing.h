@@ -1,29 +1,17 @@
 #pragma once
 
 // Drawing pieces that the device controls share: the text font and layout of
-// their cells, stretched skin frames and the item colours. Internal to the
-// library.
+// their cells and the item colours. Internal to the library.
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 
 #include "CRect.h"
 #include "CString.h"
 #include "ZemuGdiplus.h"
 
-class MControl;
 class MControlFont;
-
-// A control's cached image: while it is out of date (`current` 0), the
-// memory image (the control's, by reference) is made the control's size,
-// filled with the target's pixels under the control and handed to render;
-// then it is copied to the control's place. It is marked current before
-// render reads the control's items, so that a change another thread makes
-// meanwhile marks it out of date again. Nothing for an empty control.
-void DrawCached(MControl& control, HDC& target, const HDC& memory, BOOL current,
-                const std::function<void(HDC memory, int width, int height)>& render);
 
 // One line, no wrapping, trailing spaces measured, centred vertically.
 class CentredTextFormat : public Gdiplus::StringFormat
@@ -45,12 +33,6 @@ CString FitText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* 
 // nothing for an empty text or without a font.
 void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, const CRect& cell,
                   const Gdiplus::StringFormat& format, const Gdiplus::Brush* brush);
-
-// The source rectangle of the image stretched over the destination, sampled
-// only inside the source: the neighbouring frames of a strip do not bleed
-// into the edges.
-void DrawStretchedFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, const CRect& dest, int srcX, int srcY,
-                        int srcWidth, int srcHeight);
 
 // An ARGB colour from a COLORREF item colour (red in the low byte), opaque.
 DWORD OpaqueArgb(DWORD colorref);

@@ -4,7 +4,7 @@
 
 namespace {
 
-void Pick(MControl& control, CRITICAL_SECTION& lock, int& selection, int hover, UINT code)
+void Pick(MControl& control, MCriticalSection& lock, int& selection, int hover, UINT code)
 {
     {
         MLockGuard guard(lock);
@@ -15,12 +15,12 @@ void Pick(MControl& control, CRITICAL_SECTION& lock, int& selection, int hover, 
 
 } // namespace
 
-void PickAtPress(MControl& control, CRITICAL_SECTION& lock, int& selection, int hover, CPoint pt)
+void PickAtPress(MControl& control, MCriticalSection& lock, int& selection, int hover, CPoint pt)
 {
     if (control.GetRect().PtInRect(pt)) Pick(control, lock, selection, hover, 1);
 }
 
-void PickAtRelease(MControl& control, CRITICAL_SECTION& lock, int& selection, int hover, CPoint pt)
+void PickAtRelease(MControl& control, MCriticalSection& lock, int& selection, int hover, CPoint pt)
 {
     bool selected = false;
     {
@@ -30,7 +30,7 @@ void PickAtRelease(MControl& control, CRITICAL_SECTION& lock, int& selection, in
     if (control.GetRect().PtInRect(pt) && selected) Pick(control, lock, selection, hover, 2);
 }
 
-bool StoreSelection(CRITICAL_SECTION& lock, int& selection, int index)
+bool StoreSelection(MCriticalSection& lock, int& selection, int index)
 {
     MLockGuard guard(lock);
     if (index == selection) return false;

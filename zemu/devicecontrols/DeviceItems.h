@@ -16,7 +16,7 @@ class MControl;
 
 // Appends the item; answers its index.
 template <class Item>
-int AppendItem(std::vector<Item*>& items, CRITICAL_SECTION& lock, Item* item)
+int AppendItem(std::vector<Item*>& items, MCriticalSection& lock, Item* item)
 {
     MLockGuard guard(lock);
     items.push_back(item);
@@ -24,7 +24,7 @@ int AppendItem(std::vector<Item*>& items, CRITICAL_SECTION& lock, Item* item)
 }
 
 template <class Item>
-void DeleteItems(std::vector<Item*>& items, CRITICAL_SECTION& lock)
+void DeleteItems(std::vector<Item*>& items, MCriticalSection& lock)
 {
     MLockGuard guard(lock);
     for (Item* item : items) delete item;
@@ -32,7 +32,7 @@ void DeleteItems(std::vector<Item*>& items, CRITICAL_SECTION& lock)
 }
 
 template <class Item>
-int CountItems(std::vector<Item*>& items, CRITICAL_SECTION& lock)
+int CountItems(std::vector<Item*>& items, MCriticalSection& lock)
 {
     MLockGuard guard(lock);
     return static_cast<int>(items.size());
@@ -41,7 +41,7 @@ int CountItems(std::vector<Item*>& items, CRITICAL_SECTION& lock)
 // A field of the item at the index; the fallback for an index outside the
 // list.
 template <class Item, class Field>
-Field ItemField(std::vector<Item*>& items, CRITICAL_SECTION& lock, int index, Field Item::*field, Field fallback)
+Field ItemField(std::vector<Item*>& items, MCriticalSection& lock, int index, Field Item::*field, Field fallback)
 {
     MLockGuard guard(lock);
     if (index < 0 || index >= static_cast<int>(items.size())) return fallback;
@@ -51,7 +51,7 @@ Field ItemField(std::vector<Item*>& items, CRITICAL_SECTION& lock, int index, Fi
 // Gives the item at the index the value; true when it changed, false also
 // for an index outside the list.
 template <class Item, class Field>
-bool SetItemField(std::vector<Item*>& items, CRITICAL_SECTION& lock, int index, Field Item::*field, const Field& value)
+bool SetItemField(std::vector<Item*>& items, MCriticalSection& lock, int index, Field Item::*field, const Field& value)
 {
     MLockGuard guard(lock);
     if (index < 0 || index >= static_cast<int>(items.size())) return false;
@@ -64,7 +64,7 @@ bool SetItemField(std::vector<Item*>& items, CRITICAL_SECTION& lock, int index, 
 // Whether the item's last drawn rectangle, moved to the origin, holds the
 // point; false for an index outside the list.
 template <class Item>
-bool ItemHolds(std::vector<Item*>& items, CRITICAL_SECTION& lock, int index, CRect Item::*rect, CPoint origin,
+bool ItemHolds(std::vector<Item*>& items, MCriticalSection& lock, int index, CRect Item::*rect, CPoint origin,
                CPoint pt)
 {
     MLockGuard guard(lock);
@@ -77,7 +77,7 @@ bool ItemHolds(std::vector<Item*>& items, CRITICAL_SECTION& lock, int index, CRe
 // The first item from `first` to `last` (the end of the list when negative)
 // whose rectangle holds the point; -1 for none.
 template <class Item>
-int ItemAt(std::vector<Item*>& items, CRITICAL_SECTION& lock, CRect Item::*rect, CPoint origin, CPoint pt,
+int ItemAt(std::vector<Item*>& items, MCriticalSection& lock, CRect Item::*rect, CPoint origin, CPoint pt,
            int first = 0, int last = -1)
 {
     MLockGuard guard(lock);
@@ -91,7 +91,7 @@ int ItemAt(std::vector<Item*>& items, CRITICAL_SECTION& lock, CRect Item::*rect,
 // pointer (-1 for none) the selection and reports it with code 1; a release
 // inside while an item is selected does the same with code 2. The selection
 // is written under the lock: other threads select items too.
-void PickAtPress(MControl& control, CRITICAL_SECTION& lock, int& selection, int hover, CPoint pt);
-void PickAtRelease(MControl& control, CRITICAL_SECTION& lock, int& selection, int hover, CPoint pt);
+void PickAtPress(MControl& control, MCriticalSection& lock, int& selection, int hover, CPoint pt);
+void PickAtRelease(MControl& control, MCriticalSection& lock, int& selection, int hover, CPoint pt);
 // Stores a selection given by the program; true when it changed.
-bool StoreSelection(CRITICAL_SECTION& lock, int& selection, int index);
+bool StoreSelection(MCriticalSection& lock, int& selection, int index);

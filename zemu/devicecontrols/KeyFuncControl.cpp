@@ -33,25 +33,14 @@ float FittingSize(Gdiplus::Graphics& g, Gdiplus::FontFamily* family, float size,
     return kSmallestText;
 }
 
-HCURSOR HandCursor()
-{
-    static const HCURSOR cursor = LoadCursorW(nullptr, IDC_HAND);
-    return cursor;
-}
-
-HCURSOR ArrowCursor()
-{
-    static const HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
-    return cursor;
-}
-
 } // namespace
 
 KeyFuncControl::KeyFuncControl(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MPanel(parent, id, rect, visible), m_nTooltip(-1), m_nHover(-1), m_nPressed(-1), m_nChecked(-1),
-      m_hCursorShown(nullptr), m_pOwnImage(nullptr)
+      m_pOwnImage(nullptr)
 {
-    InitializeCriticalSection(&m_csItems);
+    // Shown over a cell only (OnControlSetCursor).
+    SetCursorEx(L"hand");
 }
 
 KeyFuncControl::~KeyFuncControl()
@@ -59,7 +48,6 @@ KeyFuncControl::~KeyFuncControl()
     ClearItems();
     if (m_pImage == m_pOwnImage) m_pImage = nullptr;
     delete m_pOwnImage;
-    DeleteCriticalSection(&m_csItems);
 }
 
 void KeyFuncControl::InitControl(PaintManager* manager)
@@ -177,11 +165,17 @@ BOOL KeyFuncControl::SetImage(const wchar_t* path, int count)
 
 // ---- input ----
 
-void KeyFuncControl::ShowCursor(HCURSOR cursor)
+BOOL KeyFuncControl::OnControlSetCursor(UINT flags, CPoint pt)
 {
-    if (cursor == m_hCursorShown) return;
-    m_hCursorShown = cursor;
-    ::SetCursor(cursor);
+    // The cell the pointer was over at the last move, as the move handler
+    // sees it: elsewhere the window shows the arrow.
+    bool onCell;
+    {
+        MLockGuard lock(m_csItems);
+        const KEY_FUNC_ITEM* hovered = ItemAt(m_nHover);
+        onCell = m_bEnabled && hovered && HitRect(*hovered).PtInRect(pt);
+    }
+    return onCell ? MPanel::OnControlSetCursor(flags, pt) : FALSE;
 }
 
 BOOL KeyFuncControl::OnControlMouseMove(UINT, CPoint pt)
@@ -213,11 +207,9 @@ BOOL KeyFuncControl::OnControlMouseMove(UINT, CPoint pt)
             }
         }
         if (onCell) {
-            ShowCursor(HandCursor());
             if (newTip) SetTooltip(tip, tipRect);
             return TRUE;
         }
-        ShowCursor(ArrowCursor());
         ClearTooltip();
         MLockGuard lock(m_csItems);
         for (size_t i = 0; i < m_items.size(); ++i) {
@@ -228,8 +220,6 @@ BOOL KeyFuncControl::OnControlMouseMove(UINT, CPoint pt)
         }
         after = m_nHover;
     } else {
-        // Outside, the control under the pointer sets the cursor.
-        m_hCursorShown = nullptr;
         if (m_pManager && m_pManager->GetTooltipCtrlID() == static_cast<int>(m_nID)) {
             {
                 MLockGuard lock(m_csItems);

@@ -37,13 +37,13 @@ KeyboardCtrl::KeyboardCtrl(MObject* parent, UINT id, CRect rect, BOOL visible)
 {
     m_format.SetAlignment(Gdiplus::StringAlignmentCenter);
     m_format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    InitializeCriticalSection(&m_csItems);
 }
 
 KeyboardCtrl::~KeyboardCtrl()
 {
     // The multimedia tick must be done with this control before its lock and
-    // data go; the base class would detach it only after they are gone.
+    // data go. `delete` detaches it first; a control that is a member or a
+    // local would be detached by the base destructor only after they are gone.
     if (m_pManager) m_pManager->DetachControl(this, false);
     if (m_pTips) {
         if (m_pTips->GetSafeHwnd()) m_pTips->DestroyWindow();
@@ -53,7 +53,6 @@ KeyboardCtrl::~KeyboardCtrl()
     ClearItem();
     delete m_pPicture;
     delete[] m_pLightData;
-    DeleteCriticalSection(&m_csItems);
 }
 
 void KeyboardCtrl::InitControl(PaintManager* manager)

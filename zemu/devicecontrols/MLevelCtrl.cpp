@@ -61,7 +61,7 @@ BOOL MLevelCtrl::OnControlLButtonUp(UINT, CPoint pt)
 
 void MLevelCtrl::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int height) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int width, int height) {
         Gdiplus::Graphics g(memory);
         Gdiplus::SolidBrush frame{Gdiplus::Color(kCellFrame)};
         Gdiplus::SolidBrush lit{Gdiplus::Color(kCellLit)};

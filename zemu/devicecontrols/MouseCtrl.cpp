@@ -17,14 +17,12 @@ int Trunc(float v) { return static_cast<int>(v); }
 MouseCtrl::MouseCtrl(MObject* parent, UINT id, CRect rect, int visible)
     : MPanel(parent, id, rect, visible), m_nHover(-1), m_nSelect(-1), m_fScale(1.0f)
 {
-    InitializeCriticalSection(&m_lock);
     SetTextColor(Gdiplus::Color(0xFFFFFFFF));
 }
 
 MouseCtrl::~MouseCtrl()
 {
     DeleteItems(m_items, m_lock);
-    DeleteCriticalSection(&m_lock);
 }
 
 void MouseCtrl::SetControlRect(CRect rect) { m_rect = rect; }
@@ -99,7 +97,7 @@ BOOL MouseCtrl::OnControlLButtonUp(UINT, CPoint pt)
 
 void MouseCtrl::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int, int) {
         Gdiplus::Graphics g(memory);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);

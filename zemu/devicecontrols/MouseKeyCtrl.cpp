@@ -16,14 +16,12 @@ MouseKeyCtrl::MouseKeyCtrl(MObject* parent, UINT id, CRect rect, int visible)
     : MPanel(parent, id, rect, visible), m_nRowHeight(27), m_nHover(-1), m_nSelect(-1), m_fScale(1.0f),
       m_dwSelectColor(Manager::m_select_color.GetValue())
 {
-    InitializeCriticalSection(&m_lock);
     SetTextColor(Gdiplus::Color(0xFFFFFFFF));
 }
 
 MouseKeyCtrl::~MouseKeyCtrl()
 {
     DeleteItems(m_items, m_lock);
-    DeleteCriticalSection(&m_lock);
 }
 
 void MouseKeyCtrl::SetControlRect(CRect rect)
@@ -127,7 +125,7 @@ BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, CPoint pt)
 
 void MouseKeyCtrl::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int width, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int width, int) {
         Gdiplus::Graphics g(memory);
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
         const std::unique_ptr<Gdiplus::Font> font = ControlFont(*this);

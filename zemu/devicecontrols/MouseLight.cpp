@@ -5,13 +5,11 @@
 
 MouseLight::MouseLight(MObject* parent, UINT id, CRect rect, int visible) : MPanel(parent, id, rect, visible)
 {
-    InitializeCriticalSection(&m_lock);
 }
 
 MouseLight::~MouseLight()
 {
     DeleteItems(m_items, m_lock);
-    DeleteCriticalSection(&m_lock);
 }
 
 void MouseLight::SetControlRect(CRect rect) { m_rect = rect; }
@@ -44,7 +42,7 @@ int MouseLight::DeleteAllItems()
 
 void MouseLight::DrawControl(HDC& dc, CRect)
 {
-    DrawCached(*this, dc, m_hMemDC, m_bUpdate, [this](HDC memory, int, int) {
+    DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC memory, int, int) {
         Gdiplus::Graphics g(memory);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         MLockGuard lock(m_lock);

@@ -13,6 +13,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "ComboItem.h"
 #include "MRowList.h"
 #include "ZemuExport.h"
@@ -60,5 +61,5 @@ private:
     DWORD m_dwHighlightText;
     DWORD m_dwHoverFill;
     DWORD m_dwPressedFill;
-    CRITICAL_SECTION m_itemLock;
+    MCriticalSection m_itemLock;
 };

@@ -22,6 +22,7 @@
 #include "CRect.h"
 #include "CString.h"
 #include "MControlFont.h"
+#include "MCriticalSection.h"
 #include "ZemuExport.h"
 
 // One configured device; owned by the control.
@@ -44,6 +45,8 @@ public:
 
     void DrawControl(HDC& dc, CRect clip) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
+    // The hand over the hovered row of an enabled bar, else none of its own.
+    BOOL OnControlSetCursor(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
 
@@ -69,13 +72,11 @@ private:
     void FreeEntries();
     // The row holding the point (window coordinates), -1 for none.
     int EntryAt(CPoint pt);
-    void ShowHand(bool hand);
 
     std::vector<DeviceItem*> m_items;
-    CRITICAL_SECTION m_lock;
+    MCriticalSection m_lock;
     int m_nConnected;
     int m_nHover;
     int m_nCurrent;
     int m_nRowPitch;
-    bool m_bHandCursor;
 };

@@ -17,8 +17,9 @@ public:
     CDragSourceHelper();
     virtual ~CDragSourceHelper();
 
-    // The bitmap becomes the drag image (the service takes it over), with the
-    // cursor at pt - rc's top-left.
+    // The bitmap becomes the drag image, with the cursor at pt - rc's
+    // top-left. It is given up in every case: the service takes it over, and
+    // when the service is missing or refuses it, it is deleted.
     HRESULT InitializeFromBitmap(HBITMAP hBitmap, POINT& pt, RECT& rc, IDataObject* pDataObject,
                                  COLORREF crColorKey = GetSysColor(COLOR_WINDOW));
     HRESULT InitializeFromWindow(HWND hwnd, POINT& pt, IDataObject* pDataObject);

@@ -4,8 +4,8 @@
 // 1 hover, 2 pressed, 3 disabled) that selects one of four side-by-side cells
 // of the cached image; hover, press and release only change the state and
 // ask for a repaint without erase. The hand shows while the pointer is over
-// an enabled button (the control model sets it, only for the control under
-// the pointer).
+// an enabled button (the control's cursor; MCellControl shows none while it
+// is disabled).
 //
 // Notifications to the parent: 1 at a left press inside, 2 at a release
 // inside after such a press (the click); both with wParam and lParam 0.
@@ -52,8 +52,10 @@ protected:
     // when the family is missing. Owned by the caller.
     Gdiplus::Font* NewCaptionFont(int size);
     // The push buttons' caption (ButtonLook::DrawCaptions) of this text,
-    // in the control's font, text colour and rendering hint.
-    void DrawCaptions(Gdiplus::Graphics& g, const CString& text, int width, int height);
+    // in the control's font, text colour and rendering hint, in the text
+    // box of each cell (the whole cell when empty).
+    void DrawCaptions(Gdiplus::Graphics& g, const CString& text, int width, int height,
+                      const CRect& textBox = CRect());
 
     int m_nFrameSize;
     Gdiplus::Image* m_pIcon;

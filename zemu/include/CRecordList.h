@@ -23,6 +23,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MPanel.h"
 #include "ZemuExport.h"
 
@@ -96,7 +97,7 @@ private:
     int ContentWidth() const;
 
     std::vector<RecordItem*> m_items;
-    CRITICAL_SECTION m_lock;
+    MCriticalSection m_lock;
     int m_nRowHeight;
     int m_nHover;
     int m_nSelect;

@@ -26,6 +26,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MPanel.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
@@ -55,6 +56,8 @@ public:
 
     void InitControl(PaintManager* manager) override;
     void DrawControl(HDC& dc, CRect clip) override;
+    // The hand over the hovered cell, no cursor of its own elsewhere.
+    BOOL OnControlSetCursor(UINT flags, CPoint pt) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     // The wheel never scrolls the grid: always 1.
@@ -87,18 +90,13 @@ private:
     KEY_FUNC_ITEM* ItemAt(int index) const;
     CRect HitRect(const KEY_FUNC_ITEM& item) const;
     void Repaint();
-    // Sets the cursor when it is not the one this control set last.
-    void ShowCursor(HCURSOR cursor);
 
     std::vector<KEY_FUNC_ITEM*> m_items;
-    CRITICAL_SECTION m_csItems;
+    MCriticalSection m_csItems;
     int m_nTooltip;
     int m_nHover;
     int m_nPressed;
     int m_nChecked;
-    // The cursor this control set last while the pointer was over it; null
-    // once the pointer has left.
-    HCURSOR m_hCursorShown;
     // The image of SetImage, owned.
     Gdiplus::Image* m_pOwnImage;
 };

@@ -34,6 +34,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MPanel.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
@@ -189,7 +190,7 @@ private:
     void DrawBand(HDC dc);
 
     std::vector<KEY_INFO*> m_items;
-    CRITICAL_SECTION m_csItems;
+    MCriticalSection m_csItems;
     int m_nCurKeyValue;
     bool m_bTipsEnabled;
     CKeyboardTips* m_pTips;

@@ -1,9 +1,8 @@
 #pragma once
 
 // A control with a title, a font and an image (MControlFont) that renders its
-// looks once into cells of its cached image, side by side or stacked, and
-// shows one of them by copying it: a state change costs one block copy, a
-// content change (a repaint request with erase) one rendering of every cell.
+// looks once into cells of its cached image (MControl::DrawCells) and shows
+// the cell of its state.
 //
 // The picture kinds also load their image themselves and own it; the image
 // is then released when replaced and with the control. An image taken from
@@ -11,7 +10,6 @@
 
 #include <windows.h>
 
-#include <functional>
 
 #include "CRect.h"
 #include "MControlFont.h"
@@ -26,25 +24,12 @@ public:
     ~MCellControl() override;
 
     int GetState() const { return m_nState; }
+    // The control's cursor (a button's hand, set once with SetCursorEx)
+    // shows only while it is enabled; a disabled one leaves the window's
+    // arrow.
+    BOOL OnControlSetCursor(UINT flags, CPoint pt) override;
 
 protected:
-    enum class Cells
-    {
-        SideBySide,   // cell i at x = i * width
-        Stacked,      // cell i at y = i * height
-    };
-
-    // When the cached image is stale, makes it `count` cells of the control's
-    // size, copies the back buffer under the control into each cell and calls
-    // `render` with the cache's DC and the cell size. False for an empty
-    // control (nothing to draw, nothing to show).
-    bool RenderCells(HDC& dc, int count, Cells layout, const std::function<void(HDC cells, int width, int height)>& render);
-    // Copies cell `index` to the control's place in the back buffer.
-    void ShowCell(HDC& dc, int index, Cells layout);
-    // Both: render when stale, then show the cell.
-    void DrawCells(HDC& dc, int count, Cells layout, int index,
-                   const std::function<void(HDC cells, int width, int height)>& render);
-
     // An image the control loaded itself becomes its picture (frame width =
     // width / frames), releasing an owned one it had; null leaves it without
     // a picture. TRUE when there is one.

@@ -18,6 +18,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "ComboItem.h"
 #include "MControlFont.h"
 #include "ZemuExport.h"
@@ -83,7 +84,7 @@ private:
     void ShowTitleOf(int index);
 
     std::vector<ComboItem*> m_items;
-    CRITICAL_SECTION m_itemLock;
+    MCriticalSection m_itemLock;
     int m_nCurSel;
     CComboBoxWnd* m_pDropDown;
     int m_nState;

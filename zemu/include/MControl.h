@@ -10,14 +10,28 @@
 //
 // Lifetime: a control is owned by the list that holds it (its parent control,
 // a panel or the window's PaintManager) and must not outlive the paint manager
-// it is attached to.
+// it is attached to. A control removed from a list while input is being
+// routed is detached at once and deleted when the routing ends
+// (PaintManager::RoutingScope), so no handler up the stack touches a deleted
+// control.
+//
+// Walks that call out (input, ticks, focus) go over a copy of the list taken
+// under its lock, with no lock held while the callee runs, and skip an entry
+// that is no longer in the live list when its turn comes:
+//     for (MControl* c : Snapshot(m_controls, m_csControl))
+//         if (Contains(m_controls, m_csControl, c)) c->OnSomething();
+// A handler may then remove or add controls, and the multimedia tick, which
+// takes the child locks, never waits for a handler.
 
 #include <windows.h>
 
+#include <functional>
+#include <new>
 #include <vector>
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MObject.h"
 #include "ZemuExport.h"
 
@@ -38,6 +52,10 @@ public:
     ~MControl() override;
     MControl(const MControl&) = delete;
     MControl& operator=(const MControl&) = delete;
+    // `delete` first detaches the control and its tree from the paint manager
+    // (multimedia tick, control timers, hover, focus, caret), before any
+    // destructor runs: no tick reaches a half-destroyed control.
+    void operator delete(MControl* control, std::destroying_delete_t);
 
     const wchar_t* GetClassNameW() override;
 
@@ -147,13 +165,43 @@ public:
     const wchar_t* GetTooltip() const { return m_strTooltip; }
     void SetTooltipCtrlID(int id);
     int GetTooltipCtrlID();
-    // "arrow", "wait", "cross", "sizewe", "sizens", "hand", "help"; other names
-    // leave the cursor unchanged. Always 0.
+    // The control's cursor, shown while the pointer is over it (by the base
+    // OnControlSetCursor, through PaintManager::SetPointerCursor): "arrow",
+    // "wait", "cross", "sizewe", "sizens", "hand", "help"; other names leave
+    // the cursor unchanged. Always 0. A control sets its cursor once (in its
+    // constructor) and never calls SetCursor itself on a move.
     LRESULT SetCursorEx(const wchar_t* name);
+    // A system cursor (IDC_ARROW, IDC_HAND, ...), loaded once for the process.
+    static HCURSOR StockCursor(LPCWSTR id);
     BOOL AddMTimer();
 
 protected:
+    // The cached image as cells of the control's size, one per look, side by
+    // side or stacked: a look change costs one block copy, a content change
+    // (a repaint request with erase) one rendering of every cell.
+    enum class Cells
+    {
+        SideBySide,   // cell i at x = i * width
+        Stacked,      // cell i at y = i * height
+    };
+    // When the cached image is stale, makes it `count` cells of the control's
+    // size, copies the back buffer under the control into each cell and calls
+    // `render` with the cache's DC and the cell size. The cache is marked
+    // current before `render` runs, so that a change another thread makes
+    // meanwhile marks it stale again. False for an empty control (nothing to
+    // draw, nothing to show).
+    bool RenderCells(HDC& dc, int count, Cells layout, const std::function<void(HDC cells, int width, int height)>& render);
+    // Copies cell `index` to the control's place in the back buffer.
+    void ShowCell(HDC& dc, int index, Cells layout);
+    // Both: render when stale, then show the cell.
+    void DrawCells(HDC& dc, int count, Cells layout, int index,
+                   const std::function<void(HDC cells, int width, int height)>& render);
+
     int PositionItem2Value(const KX_POSITION_ITEM& item, int start, int end);
+    // A copy of one of the lists, taken under its lock, for a walk that calls
+    // out; and whether an entry is still in the live list.
+    static std::vector<MControl*> Snapshot(const std::vector<MControl*>& list, MCriticalSection& lock);
+    static bool Contains(const std::vector<MControl*>& list, MCriticalSection& lock, const MControl* control);
 
     MObject* m_pParent;
     PaintManager* m_pManager;
@@ -176,8 +224,8 @@ protected:
     BOOL m_bRunning;
     std::vector<MControl*> m_areas;
     std::vector<MControl*> m_controls;
-    CRITICAL_SECTION m_csArea;
-    CRITICAL_SECTION m_csControl;
+    MCriticalSection m_csArea;
+    MCriticalSection m_csControl;
     MControl* m_pActiveChild;
     // Cached image: valid while m_bUpdate is set.
     int m_nMemWidth;
@@ -219,7 +267,8 @@ private:
     BOOL RouteDblClk(UINT flags, CPoint pt, const ButtonRoutes& button);
     // A list's entries by their own id, each followed by its tree.
     static MControl* FindById(const std::vector<MControl*>& list, UINT id);
-    // Hands the deleted children to the manager so that nothing keeps
-    // pointing at them, then deletes them. Runs with no list lock held.
+    // Hands the children taken out of a list to the manager, which detaches
+    // and deletes them (at the end of the routing in progress). Runs with no
+    // list lock held.
     void DeleteChildren(std::vector<MControl*>& children);
 };

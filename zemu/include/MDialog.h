@@ -8,7 +8,8 @@
 //
 // A derived dialog creates its controls in InitUI (through CreateArea and
 // CreateControl, with empty rectangles if it likes), lays them out in UISize
-// and handles their notifications in OnMessage. The dispatcher hands every
+// (called right after InitUI and at every size change after it) and handles
+// their notifications in OnMessage. The dispatcher hands every
 // message with a handler (MHandlerWindow) to that handler first, then every
 // message but WM_ERASEBKGND and the close message to the paint manager; a
 // derived dialog that must consume a message overrides OnWindowMessage.
@@ -41,7 +42,7 @@ public:
     // ---- the window's table ----
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    // Binds the paint manager to the new window and calls InitUI.
+    // Binds the paint manager to the new window, calls InitUI, then UISize.
     BOOL OnInitDialog() override;
     // Frees the paint manager's drawing data and ends with PostNcDestroy,
     // the last call of the window into the object.
@@ -80,8 +81,8 @@ public:
     MControl* CreateControl(const wchar_t* className, UINT id, CRect rect, const wchar_t* title, int visible,
                             int enabled);
     MControl* GetControl(UINT id);
-    // The live list of root controls, not a copy.
-    std::vector<MControl*>& GetControls();
+    // A copy of the list of root controls (PaintManager::GetControls).
+    std::vector<MControl*> GetControls();
     void SetFocusControl(MControl* control);
     PaintManager* GetPaintManager() { return &m_pm; }
 
@@ -125,6 +126,9 @@ public:
 
 protected:
     void PostClose(UINT code);
+    // UISize with the client area, once InitUI has built the controls and
+    // while the area is larger than 1 x 1.
+    void LayOut();
 
     PaintManager m_pm;
     COLORREF m_clrKey;
@@ -132,4 +136,5 @@ protected:
     int m_nMessageOffset;
     int m_nTooltipCtrlID;
     CRect m_rcClient;
+    BOOL m_bUIBuilt;
 };

@@ -10,6 +10,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
@@ -58,7 +59,7 @@ private:
     MImageList& operator=(const MImageList&) = delete;
 
     std::vector<_M_IAMGELIST*> m_images;
-    CRITICAL_SECTION m_lock;
+    MCriticalSection m_lock;
     int m_nDrawWidth = 0;
     int m_nDrawHeight = 0;
 };

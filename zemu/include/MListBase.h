@@ -20,6 +20,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MRowList.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
@@ -127,7 +128,7 @@ protected:
     CRect RenameBand(CRect line, int left, int right, bool tall16) const;
 
     std::vector<ListItem*> m_items;
-    CRITICAL_SECTION m_itemLock;
+    MCriticalSection m_itemLock;
     int m_nHoverIndex;
     int m_nCurSel;
     DWORD m_dwHoverColor;

@@ -23,8 +23,8 @@ public:
 
     // Images. The loaders answer a new image (the caller deletes it) or null.
     static Gdiplus::Image* LoadImageFromFile(const CString& path);
-    // The resource's bytes are copied into a block that stays allocated for
-    // the process's life, since the image may keep reading from it.
+    // The resource's bytes are copied into a block that lives as long as the
+    // image may read from it, and is freed with the image.
     static Gdiplus::Image* LoadImageFromIDResource(UINT id, const CString& type, HINSTANCE module);
     // The icon that the shell associates with the file (index 0).
     static HICON LoadIconFromFile(const CString& path);

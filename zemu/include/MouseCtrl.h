@@ -22,6 +22,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MPanel.h"
 #include "ZemuExport.h"
 
@@ -70,7 +71,7 @@ public:
 
 private:
     std::vector<MouseItem*> m_items;
-    CRITICAL_SECTION m_lock;
+    MCriticalSection m_lock;
     int m_nHover;
     int m_nSelect;
     float m_fScale;

@@ -20,6 +20,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MPanel.h"
 #include "ZemuExport.h"
 
@@ -68,7 +69,7 @@ public:
 
 private:
     std::vector<MouseKeyItem*> m_items;
-    CRITICAL_SECTION m_lock;
+    MCriticalSection m_lock;
     int m_nRowHeight;
     int m_nHover;
     int m_nSelect;

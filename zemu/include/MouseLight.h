@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CRect.h"
+#include "MCriticalSection.h"
 #include "MPanel.h"
 #include "ZemuExport.h"
 
@@ -45,5 +46,5 @@ public:
 
 private:
     std::vector<LightZone*> m_items;
-    CRITICAL_SECTION m_lock;
+    MCriticalSection m_lock;
 };

@@ -2,33 +2,35 @@
 
 // One per top-level window of the library, held by value by the window object.
 // It owns the window's root controls (areas, drawn first and taking no input,
-// and controls), paints them through a 32-bit back buffer on every WM_PAINT
-// (layered windows too), turns the controls' repaint requests into
-// invalidation, routes mouse and keyboard input to them, keeps hover, focus,
-// capture and Tab order, the tooltip and the balloon tip, the window's control
-// timers and multimedia tick, the rich edits' caret, a status overlay, the
-// private fonts and a cache of skin images.
+// and controls), paints them through a 32-bit back buffer that it keeps from
+// one WM_PAINT to the next (layered windows too), turns the controls' repaint
+// requests into invalidation, routes mouse and keyboard input to them, keeps
+// hover, focus, capture and Tab order, the tooltip and the balloon tip, the
+// window's control timers and multimedia tick, the rich edits' caret, a
+// status overlay, the private fonts and a cache of skin images.
 //
 // Threads: everything runs on the window's UI thread except the multimedia
 // tick (OnMTimer), which runs the registered controls' OnTimer on the timer
-// thread. A repaint request arriving from that thread marks the control and
-// invalidates its rectangle; the walk over the overlapping controls is queued
-// and done on the UI thread before the next paint, so the tick never waits
-// for the UI thread's list locks.
+// thread. A repaint request arriving from that thread (at the paint manager or
+// at a panel) is queued and handled on the UI thread before the next paint
+// (DeferUpdate), so the tick never walks a list that the UI thread changes.
 
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "CRect.h"
 #include "CIDropTarget.h"
 #include "CString.h"
+#include "MCriticalSection.h"
 #include "MShadow.h"
 #include "QovTimer.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
+class BackBuffer;
 class MControl;
 class MControlFont;
 class MRichEdit;
@@ -104,7 +106,13 @@ public:
     void ClearAreaControls();
     void ClearControls();
     void ClearAllControls();
-    std::vector<MControl*>& GetControls() { return m_controls; }
+    // A copy of the root control list, taken under its lock. The lists change
+    // only through the operations of the paint manager.
+    std::vector<MControl*> GetControls();
+    // Takes a control made by hand into the areas (list 0) or the controls
+    // (list 1), attaching it to this paint manager when it is not yet; the
+    // paint manager owns it from then on. Answers the control.
+    MControl* AddControl(UINT list, MControl* control);
     // The window's control factory. List 0 appends to the areas, 1 to the
     // controls, any other value to neither (the caller owns the control).
     MControl* CreateControl(UINT list, MObject* parent, const wchar_t* className, UINT id, CRect rect,
@@ -115,11 +123,48 @@ public:
                          BOOL visible, BOOL enabled);
     // Forgets every reference to a control (and, with `subtree`, to its
     // descendants) that is about to be deleted: hover, focus, caret owner,
-    // control timers, the multimedia-tick list and pending repaints.
+    // control timers, the multimedia-tick list and pending repaints. Taking
+    // the control off the tick list waits for a tick in flight.
     void DetachControl(MControl* control, bool subtree);
+    // A control taken out of its list: detached with its tree at once, and
+    // deleted now, or when the routing in progress on the UI thread ends.
+    void Retire(MControl* control);
+
+    // Held by every entry point that routes input or timer ticks on the UI
+    // thread (the window's messages, the controls' own entry points): while
+    // one is held, removed controls wait for its end to be deleted. Off the
+    // UI thread it does nothing (the tick never changes the lists).
+    class RoutingScope
+    {
+    public:
+        explicit RoutingScope(PaintManager* manager) : m_manager(manager && manager->EnterRouting() ? manager : nullptr)
+        {
+        }
+        ~RoutingScope()
+        {
+            if (m_manager) m_manager->LeaveRouting();
+        }
+        RoutingScope(const RoutingScope&) = delete;
+        RoutingScope& operator=(const RoutingScope&) = delete;
+
+    private:
+        PaintManager* m_manager;
+    };
+    // The two ends of a RoutingScope; EnterRouting answers false off the UI
+    // thread.
+    bool EnterRouting();
+    void LeaveRouting();
 
     // ---- invalidation ----
     LRESULT OnControlUpdate(CRect rect, BOOL erase, MControl* control);
+    // For a repaint request that reaches a parent (a panel, a composite
+    // control, the paint manager itself for a null parent) off the UI
+    // thread, from the multimedia tick: queues it, invalidates `shown` (where
+    // it will show in the window) so that a paint comes, and hands it to the
+    // parent's OnControlUpdate on the UI thread before that paint. Answers
+    // false on the UI thread, where the parent handles it at once:
+    //     if (m_pManager && m_pManager->DeferUpdate(this, rect, erase, child, m_rect)) return 0;
+    bool DeferUpdate(MObject* parent, CRect rect, BOOL erase, MControl* child, CRect shown);
     void InvalidateRect(CRect rect, BOOL erase);
     void Invalidate();
 
@@ -162,8 +207,16 @@ public:
 
     // ---- painting ----
     // WM_PAINT: TRUE when painted (also for a minimised window), FALSE when
-    // there was nothing to update.
+    // there was nothing to update. The back buffer is kept between paints;
+    // a paint refreshes, from the background rendered once per client size
+    // and look, each disjoint box of the update region (grown to the whole
+    // rectangle of every control with a stale cache in it, which reads the
+    // buffer under itself), draws the controls there and copies the boxes to
+    // the screen. It then pauses for what is left of 15 ms, which caps the
+    // frame rate of animations.
     BOOL OnPaint();
+    // The milliseconds the last paint spent, without that pause.
+    double GetLastPaintWork() const { return m_dLastPaintWork; }
 
     // ---- input (window messages) ----
     // Every message of the window, after the window's own handlers. Non-zero:
@@ -182,6 +235,13 @@ public:
     void EnableWndDrag(BOOL drag) { m_bWndDrag = drag; }
     // 0 none, 16 Shift, 17 Ctrl (also Ctrl+Shift), 18 Alt, 19 Ctrl+Alt.
     static UINT GetModifierCode();
+    // The cursor of the control under the pointer. While a mouse move is
+    // routed, each control under the pointer with a cursor asks for it here
+    // (MControl::OnControlSetCursor); the last request, the deepest
+    // control's, is shown when the move has been routed, the arrow when none
+    // came. The system is called only when the cursor shown changes. Outside
+    // a move the cursor is shown at once.
+    void SetPointerCursor(HCURSOR cursor);
 
     // ---- drop target ----
     // A dropped picture is handed to the window with STM_SETIMAGE, after a
@@ -257,6 +317,8 @@ public:
 protected:
     // Message handlers of the dispatch.
     BOOL OnMouseMove(UINT flags, CPoint pt);
+    void RouteMouseMove(UINT flags, CPoint pt);
+    void ShowCursorOnce(HCURSOR cursor);
     BOOL OnMouseLeave();
     BOOL OnLButtonDown(UINT flags, CPoint pt);
     BOOL OnLButtonUp(UINT flags, CPoint pt);
@@ -281,14 +343,20 @@ protected:
     BOOL OnDestroy();
     BOOL PostNcDestroy();
 
-    // Drop target.
+    // Drop target and drag source.
     BOOL InitDragDrop();
     void StartDrag();
+    // Hands a bitmap to the window (STM_SETIMAGE), deleting the image it
+    // answers; true when the window keeps it, and so owns it.
+    bool HandBitmapToWindow(HBITMAP bitmap);
+    // The picture a drag starts with, owned by the paint manager.
+    void SetDragBitmap(HBITMAP bitmap);
 
-    // Status overlay and background, on the back buffer.
+    // Status overlay, on the back buffer.
     void DrawStatus(HDC dc);
-    // Draws the window's background into the back buffer, within `clip` only.
-    void DrawBackground(HDC dc, int width, int height, const CRect& clip);
+    // The window's background (the image by the back mode, or the framed
+    // colour) into a picture of the client size.
+    void RenderBackground(HDC dc, int width, int height);
 
 private:
     struct TimerRecord
@@ -304,24 +372,38 @@ private:
         Gdiplus::FontFamily* pFamily;
         Gdiplus::PrivateFontCollection* pCollection;   // null for installed fonts
     };
+    // A repaint request that came off the UI thread; a null parent is the
+    // paint manager itself.
     struct PendingUpdate
     {
+        MObject* pParent;
         CRect rect;
+        BOOL bErase;
         MControl* pControl;
     };
 
     bool IsLive() const;
     bool OnUIThread() const;
+    // Whether the control is still one of the root controls.
+    bool IsRoot(const MControl* control);
     // The walk of a repaint request over the lists, UI thread only.
     void UpdateOverlapping(CRect rect, MControl* control);
     void RunPendingUpdates();
+    // The boxes a paint refreshes: the update region's rectangles, each
+    // stale control they touch whole, merged until they are disjoint.
+    std::vector<CRect> PaintBoxes(HRGN update, const CRect& client);
+    // Adds the rectangle of every visible control of the tree with a stale
+    // cache that touches a box without lying inside it; true when one did.
+    bool AddStaleControls(const std::vector<MControl*>& list, std::vector<CRect>& boxes);
+    void PaintBox(const CRect& box);
     void ForgetTree(MControl* control, bool subtree);
     UINT NextTimerID();
+    bool HasRunningTimer(const MControl* control, UINT id);
     void ShowTooltipText(const wchar_t* text);
     HBITMAP GenerateBitmap(MControl* control, const CRect& rect, DWORD colour);
     static void DeleteControls(std::vector<MControl*>& list, PaintManager* manager);
     // Empties a root list under its lock, then deletes what it held.
-    void ClearList(std::vector<MControl*>& list, CRITICAL_SECTION& lock);
+    void ClearList(std::vector<MControl*>& list, MCriticalSection& lock);
     BOOL TakeBkImage(Gdiplus::Image* image);
     // Steps shared by the mouse handlers: the hover control a press lands on
     // (a focus elsewhere dropped first), the capture taken for it and let go,
@@ -384,13 +466,13 @@ private:
     std::vector<MControl*> m_areas;
     std::vector<MControl*> m_controls;
     std::vector<MControl*> m_mtimerControls;
-    CRITICAL_SECTION m_csArea;
-    CRITICAL_SECTION m_csControl;
-    CRITICAL_SECTION m_csMTimer;
-    CRITICAL_SECTION m_csImage;
-    CRITICAL_SECTION m_csTimer;
-    CRITICAL_SECTION m_csFont;
-    CRITICAL_SECTION m_csPending;
+    MCriticalSection m_csArea;
+    MCriticalSection m_csControl;
+    MCriticalSection m_csMTimer;
+    MCriticalSection m_csImage;
+    MCriticalSection m_csTimer;
+    MCriticalSection m_csFont;
+    MCriticalSection m_csPending;
     int m_nBackMode;
     int m_nBackValue;
     BOOL m_bDropRegistered;
@@ -410,4 +492,18 @@ private:
     std::vector<HANDLE> m_gdiFonts;
     // Repaint requests made on the multimedia-timer thread.
     std::vector<PendingUpdate> m_pending;
+    // Routing in progress on the UI thread, and the controls removed during
+    // it, deleted when it ends.
+    int m_nRouting;
+    std::vector<MControl*> m_retired;
+    // The back buffer and the background it is refreshed from; the version
+    // of the background's look, raised by each change of it.
+    std::unique_ptr<BackBuffer> m_pBack;
+    // The cursor shown (null: not known), and the one asked for during the
+    // mouse move being routed.
+    HCURSOR m_hShownCursor;
+    HCURSOR m_hWantedCursor;
+    BOOL m_bRoutingMove;
+    unsigned m_nLookVersion;
+    double m_dLastPaintWork;
 };

@@ -72,5 +72,4 @@ private:
     QovTimer& operator=(const QovTimer&) = delete;
 
     void WaitForTicks();
-    void StopEntryAt(size_t index);
 };

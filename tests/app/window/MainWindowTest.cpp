@@ -22,6 +22,7 @@
 #include "OwnMessage.h"
 #include "Product.h"
 #include "WaitDlg.h"
+#include "PumpMessages.h"
 #include "WaitFor.h"
 #include "app/MainWindowTestSupport.h"
 

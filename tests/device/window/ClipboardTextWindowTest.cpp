@@ -4,7 +4,7 @@
 // only once the target has read the pasted one.
 #include "ClipboardText.h"
 #include "WaitFor.h"
-#include "XdoTool.h"
+#include "HostShell.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,7 @@ TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBackAfterTheRead)
         // An empty text still presses Ctrl+V, with nothing on the clipboard.
         {true, L"lost over an empty paste", L"", EditThread::Paste::AtOnce, L"initial", nullptr},
     };
+    HostShell host;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paste);
         if (c.userHasText)
@@ -124,7 +125,7 @@ TEST(WindowPasteText, TheTextArrivesAndTheUsersClipboardComesBackAfterTheRead)
         ASSERT_TRUE(edit.Ready());
 
         // On the virtual display no window manager moves the X focus.
-        ASSERT_EQ(0, XdotoolOnWindow(edit.Window(), L""));
+        ASSERT_TRUE(host.XdotoolOnWindow(edit.Window(), ""));
         PasteText(c.paste);
         ASSERT_TRUE(WaitFor([&] { return edit.Pastes() == 1; }, 5000));
         EXPECT_EQ(edit.Text(), c.editAfter);

@@ -3,7 +3,7 @@
 // them keeps them from the window that has the focus.
 #include "KeyboardHook.h"
 #include "TestWindow.h"
-#include "XdoTool.h"
+#include "HostShell.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +70,15 @@ private:
 
 // Types the key into the window and waits until the subscriber has both hook
 // events of it.
-void TypeAndWaitForHook(Subscriber& target, Subscriber& hookSide, const wchar_t* key, size_t before)
+void TypeAndWaitForHook(HostShell& host, Subscriber& target, Subscriber& hookSide, const char* key, size_t before)
 {
-    ASSERT_EQ(XdotoolOnWindow(target.Handle(), std::wstring(L"key ") + key), 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return hookSide.delivered.size() >= before + 2; }));
+    ASSERT_TRUE(host.XdotoolOnWindow(target.Handle(), std::string("key ") + key));
+    ASSERT_TRUE(host.PumpUntil([&] { return hookSide.delivered.size() >= before + 2; }));
 }
 
 TEST(WindowKeyboardHook, TypedKeyReachesTheSubscriberAndIsSwallowedWhileCaptureIsOn)
 {
+    HostShell host;
     const struct {
         LRESULT answer;
         bool reachesWindow;
@@ -91,7 +92,7 @@ TEST(WindowKeyboardHook, TypedKeyReachesTheSubscriberAndIsSwallowedWhileCaptureI
         ASSERT_EQ(dispatcher.Subscribe(sub.Handle()), 1);
         ASSERT_TRUE(dispatcher.IsInstalled());
 
-        TypeAndWaitForHook(sub, sub, L"a", 0);
+        TypeAndWaitForHook(host, sub, sub, "a", 0);
         ASSERT_EQ(sub.delivered.size(), 2u);
         EXPECT_EQ(sub.delivered[0].message, WPARAM(WM_KEYDOWN));
         EXPECT_EQ(sub.delivered[0].vk, DWORD('A'));
@@ -104,8 +105,8 @@ TEST(WindowKeyboardHook, TypedKeyReachesTheSubscriberAndIsSwallowedWhileCaptureI
         // reached the window before it.
         EXPECT_EQ(dispatcher.Unhook(), 1);
         EXPECT_FALSE(dispatcher.IsInstalled());
-        ASSERT_EQ(XdotoolOnWindow(sub.Handle(), L"key b"), 0);
-        ASSERT_TRUE(PumpMessagesUntil([&] { return std::ranges::count(sub.keyUps, 'B') > 0; }));
+        ASSERT_TRUE(host.XdotoolOnWindow(sub.Handle(), "key b"));
+        ASSERT_TRUE(host.PumpUntil([&] { return std::ranges::count(sub.keyUps, 'B') > 0; }));
         EXPECT_EQ(std::ranges::count(sub.keyDowns, 'A') > 0, c.reachesWindow);
         EXPECT_EQ(std::ranges::count(sub.keyUps, 'A') > 0, c.reachesWindow);
         EXPECT_EQ(sub.delivered.size(), 2u) << "no event after Unhook";
@@ -115,6 +116,7 @@ TEST(WindowKeyboardHook, TypedKeyReachesTheSubscriberAndIsSwallowedWhileCaptureI
 
 TEST(WindowKeyboardHook, TheNewestDispatcherAloneServesTheHook)
 {
+    HostShell host;
     Subscriber first(L"hook first", 0, 20);
     Subscriber second(L"hook second", 0, 340);
     auto older = std::make_unique<KeyboardHookDispatcher>();
@@ -124,16 +126,16 @@ TEST(WindowKeyboardHook, TheNewestDispatcherAloneServesTheHook)
     EXPECT_FALSE(older->IsInstalled());
     EXPECT_TRUE(newer.IsInstalled());
 
-    TypeAndWaitForHook(second, second, L"c", 0);
+    TypeAndWaitForHook(host, second, second, "c", 0);
     // Each key once: a hook left behind would deliver it a second time.
-    PumpMessagesUntil([&] { return std::ranges::count(second.keyUps, 'C') > 0; });
+    host.PumpUntil([&] { return std::ranges::count(second.keyUps, 'C') > 0; });
     EXPECT_EQ(second.delivered.size(), 2u);
     EXPECT_TRUE(first.delivered.empty());
 
     // Deleting the older dispatcher leaves the newer one's hook in place.
     older.reset();
     EXPECT_TRUE(newer.IsInstalled());
-    TypeAndWaitForHook(second, second, L"d", 2);
+    TypeAndWaitForHook(host, second, second, "d", 2);
     EXPECT_EQ(second.delivered.size(), 4u);
     EXPECT_EQ(second.delivered[2].vk, DWORD('D'));
 }

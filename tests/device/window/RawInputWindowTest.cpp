@@ -3,7 +3,7 @@
 // and keys typed with xdotool decode into kind, code, release flag and name.
 #include "RawInput.h"
 #include "TestWindow.h"
-#include "XdoTool.h"
+#include "HostShell.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +79,13 @@ TEST(WindowRawInput, RegistrationIsForTheForegroundOnlyAndEndsWithTheCapture)
 
 TEST(WindowRawInput, ButtonsAndKeysDecodeWithKindCodeReleaseAndName)
 {
+    HostShell host;
     CaptureWindow w(L"raw decode");
     w.Window().Activate();
     ASSERT_TRUE(RegisterRawInput(w.Handle()));
     // X buttons 2 and 3 are middle and right, 8 and 9 the side buttons 4 and 5.
-    ASSERT_EQ(XdotoolOnWindow(w.Handle(),
-                              L"mousemove --window %X 60 60 click 1 click 2 click 3 click 8 click 9 "
-                              L"key a key shift+F5 key Home"),
-              0);
+    ASSERT_TRUE(host.XdotoolOnWindow(w.Handle(), "mousemove --window %X 60 60 click 1 click 2 click 3 click 8 "
+                                                 "click 9 key a key shift+F5 key Home"));
     const std::vector<Decoded> expected = {
         {1, 1, 0, L"mouse_left"},    {1, 1, 1, L"mouse_left"},
         {1, 2, 0, L"mouse_middle"},  {1, 2, 1, L"mouse_middle"},
@@ -100,8 +99,8 @@ TEST(WindowRawInput, ButtonsAndKeysDecodeWithKindCodeReleaseAndName)
         // Home is an extended key: without the bit its name would be the numeric pad's.
         {2, VK_HOME, 0, L"Home"},    {2, VK_HOME, 1, L"Home"},
     };
-    ASSERT_TRUE(PumpMessagesUntil([&] { return w.inputs.size() >= expected.size(); }));
-    PumpMessagesUntil([&] { return std::ranges::count(w.keyUps, VK_HOME) > 0; });
+    ASSERT_TRUE(host.PumpUntil([&] { return w.inputs.size() >= expected.size(); }));
+    host.PumpUntil([&] { return std::ranges::count(w.keyUps, VK_HOME) > 0; });
     ASSERT_EQ(w.inputs.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -114,8 +113,8 @@ TEST(WindowRawInput, ButtonsAndKeysDecodeWithKindCodeReleaseAndName)
     // Once the capture has ended, keys still reach the window but no raw input does.
     ASSERT_TRUE(UnregisterRawInput());
     const size_t before = w.inputs.size();
-    ASSERT_EQ(XdotoolOnWindow(w.Handle(), L"key b"), 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return std::ranges::count(w.keyUps, 'B') > 0; }));
+    ASSERT_TRUE(host.XdotoolOnWindow(w.Handle(), "key b"));
+    ASSERT_TRUE(host.PumpUntil([&] { return std::ranges::count(w.keyUps, 'B') > 0; }));
     EXPECT_EQ(w.inputs.size(), before);
 }
 

@@ -78,8 +78,7 @@ public:
     Edit* Add(Edit* edit, bool skinned = true, int fontSize = 12)
     {
         if (fontSize) edit->SetFontWidth(fontSize);
-        edit->SetManager(Pm());
-        dialog.GetControls().push_back(edit);
+        Pm()->AddControl(1, edit);
         if (skinned) edit->SetImage(skin.Name(L"edit.png").c_str(), 4);
         edit->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
         return edit;

@@ -17,6 +17,17 @@ namespace zemutest {
 class TestDialog : public MDialog
 {
 public:
+    TestDialog() = default;
+    // A library window's object must outlive its window: a test that leaves
+    // its dialog open has it closed here, so a later test of the same
+    // process never meets a window bound to a freed object.
+    ~TestDialog() override
+    {
+        if (IsLive()) DestroyWindow();
+    }
+    TestDialog(const TestDialog&) = delete;
+    TestDialog& operator=(const TestDialog&) = delete;
+
     struct Note
     {
         UINT id, code;
@@ -28,12 +39,14 @@ public:
     {
         ++initCalls;
         initClient = client;
+        sizeCallsBeforeInit = sizeCalls;
         if (onInit) onInit(*this);
     }
     void UISize(CRect client) override
     {
         ++sizeCalls;
         sizeClient = client;
+        if (onSize) onSize(*this, client);
     }
     LRESULT OnMessage(UINT id, UINT code, UINT wParam, LPARAM lParam) override
     {
@@ -74,6 +87,7 @@ public:
     }
 
     std::function<void(TestDialog&)> onInit;
+    std::function<void(TestDialog&, CRect)> onSize;
     std::function<void(const Note&)> onNote;
     // Sees every message first; true consumes it with `result`.
     std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> onMessage;
@@ -81,6 +95,7 @@ public:
     LRESULT answer = 0;
     int initCalls = 0;
     int sizeCalls = 0;
+    int sizeCallsBeforeInit = -1;
     int ncDestroyed = 0;
     CRect initClient;
     CRect sizeClient;

@@ -9,6 +9,7 @@
 
 #include "CirclePalette.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
@@ -34,7 +35,7 @@ TEST(WindowCirclePalette, ClicksOnTheRingReportTheColoursShownThere)
 {
     zemutest::WindowScope scope;
     zemutest::SkinScratch skin;
-    zemutest::HostShell host;
+    HostShell host;
     if (!host.Available()) GTEST_SKIP() << "no Unix host programs outside Wine";
     SetCursorPos(1270, 790);
     ASSERT_TRUE(zemutest::WritePng(skin.Path(L"wheel.png"), 131, 131, Quarter));

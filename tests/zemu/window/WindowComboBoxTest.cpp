@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ public:
     int maxDepth = 0;
 };
 
+// A window of the library that asks for the given translucency.
+template <class Window>
+class Translucent : public Window
+{
+public:
+    void Ask(int alpha, COLORREF key)
+    {
+        this->m_nAlpha = alpha;
+        this->m_clrKey = key;
+    }
+};
+
 // Records what the drop-down reports and whether its window still lived then.
 class RecordingCombo : public MComboBox
 {
@@ -80,8 +93,7 @@ protected:
         dialog.ShowWindow(SW_SHOW);
         SetActiveWindow(dialog.GetSafeHwnd());
         combo = new RecordingCombo(&dialog, 31, CRect(40, 50, 240, 80), TRUE, TRUE);
-        combo->SetManager(dialog.GetPaintManager());
-        dialog.GetControls().push_back(combo);
+        dialog.GetPaintManager()->AddControl(1, combo);
     }
     void AddEntries(int count)
     {
@@ -123,6 +135,60 @@ TEST_F(WindowComboBox, APopupClosesWhenItLosesActivationAndOnlyThen)
 
     SetActiveWindow(dialog.GetSafeHwnd());
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
+}
+
+TEST_F(WindowComboBox, APopupAndADialogTakeTheTranslucencyTheyAskFor)
+{
+    struct Case
+    {
+        const char* name;
+        int alpha;
+        COLORREF key;
+        DWORD flags;  // of the layered window; 0: the window is left as it was
+        BYTE alphaShown;
+        COLORREF keyShown;
+    };
+    const Case cases[] = {
+        {"defaults", 255, 0xFFFFFF, 0, 0, 0},
+        {"alpha", 200, 0xFFFFFF, LWA_ALPHA, 200, 0},
+        {"colour key", 255, RGB(1, 2, 3), LWA_COLORKEY, 0, RGB(1, 2, 3)},
+        {"alpha before the key", 128, RGB(1, 2, 3), LWA_ALPHA, 128, 0},
+    };
+    auto check = [](HWND hwnd, const Case& c, const std::function<void()>& setUp) {
+        const LONG before = GetWindowLongW(hwnd, GWL_EXSTYLE);
+        setUp();
+        const LONG after = GetWindowLongW(hwnd, GWL_EXSTYLE);
+        if (c.flags == 0) {
+            EXPECT_EQ(after, before);
+            return;
+        }
+        EXPECT_TRUE(after & WS_EX_LAYERED);
+        COLORREF key = 0;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags));
+        EXPECT_EQ(flags, c.flags);
+        if (flags & LWA_ALPHA) {
+            EXPECT_EQ(alpha, c.alphaShown);
+        }
+        if (flags & LWA_COLORKEY) {
+            EXPECT_EQ(key, c.keyShown);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Translucent<ProbePopup> popup;
+        popup.Ask(c.alpha, c.key);
+        ASSERT_TRUE(popup.Create(dialog.GetSafeHwnd(), L"probe", WS_POPUP, WS_EX_TOOLWINDOW, CRect(150, 150, 300, 250)));
+        check(popup.GetSafeHwnd(), c, [&] { popup.SetupBackTranslucent(); });
+        popup.DestroyWindow();
+
+        Translucent<TestDialog> other;
+        other.Ask(c.alpha, c.key);
+        ASSERT_TRUE(other.Open(CRect(320, 150, 520, 300)));
+        check(other.GetSafeHwnd(), c, [&] { other.SetupBackTranslucent(); });
+        other.DestroyWindow();
+    }
 }
 
 TEST_F(WindowComboBox, APositionChangeAppliesTheFrameOnceAndResizesEvenToNothing)

@@ -15,9 +15,9 @@
 #include "MPanel.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -59,8 +59,7 @@ protected:
         ASSERT_TRUE(zemutest::WritePng(skin.Path(strip), 4 * 20, 20, [&](int x, int) { return 0xFF000000 | frames[x / 20]; }));
         dialog.onInit = [&](TestDialog& d) {
             page = new MPanel(&d, 600, CRect(0, 0, 600, 300), TRUE);
-            page->SetManager(d.GetPaintManager());
-            d.GetControls().push_back(page);
+            d.GetPaintManager()->AddControl(1, page);
             for (int i = 0; i < 3; ++i)
                 tiles.push_back(static_cast<DPIControl*>(
                     page->CreateControl(L"DPIControl", 544 + i, TileRect(i), nullptr, TRUE, TRUE)));

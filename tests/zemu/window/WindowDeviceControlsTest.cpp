@@ -19,9 +19,9 @@
 #include "TestDialog.h"
 #include "TooltipWindow.h"
 #include "ZemuTestWindow.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -54,7 +54,7 @@ protected:
         const ULONGLONG deadline = GetTickCount64() + timeoutMs;
         DWORD seen = 0xFFFFFFFF;
         do {
-            if (auto shot = host.Screenshot()) {
+            if (auto shot = zemutest::Screenshot(host)) {
                 seen = zemutest::ShotPixel(*shot, kWindow.left + x, kWindow.top + y);
                 if (zemutest::SameRgb(seen, colour, 3)) return ::testing::AssertionSuccess();
             }
@@ -136,8 +136,7 @@ TEST_F(WindowDeviceControls, TheWorkerChangesStatesWhileTheUIThreadPaintsAndTheP
     dialog.onInit = [&](TestDialog& d) {
         bar = static_cast<CDeviceCtrl*>(d.CreateControl(L"CDeviceCtrl", 54, CRect(10, 10, 210, 200), nullptr, TRUE, TRUE));
         auto* page = new MPanel(&d, 70, CRect(220, 0, 600, 400), TRUE);
-        page->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(page);
+        d.GetPaintManager()->AddControl(1, page);
         keys = static_cast<MouseKeyCtrl*>(page->CreateControl(L"MouseKeyCtrl", 516, CRect(230, 10, 490, 200), nullptr, TRUE, TRUE));
         callouts = static_cast<MouseCtrl*>(page->CreateControl(L"MouseCtrl", 517, CRect(230, 210, 590, 390), nullptr, TRUE, TRUE));
         zones = static_cast<MouseLight*>(page->CreateControl(L"MouseLight", 556, CRect(500, 10, 590, 200), nullptr, TRUE, TRUE));
@@ -223,8 +222,7 @@ TEST_F(WindowDeviceControls, TheButtonListHidesTheWindowsTooltipWhenThePointerLe
     MouseKeyCtrl* keys = nullptr;
     dialog.onInit = [&](TestDialog& d) {
         auto* page = new MPanel(&d, 70, CRect(0, 0, 400, 300), TRUE);
-        page->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(page);
+        d.GetPaintManager()->AddControl(1, page);
         keys = static_cast<MouseKeyCtrl*>(page->CreateControl(L"MouseKeyCtrl", 516, CRect(20, 20, 280, 200), nullptr, TRUE, TRUE));
     };
     ASSERT_TRUE(dialog.Open(kWindow));

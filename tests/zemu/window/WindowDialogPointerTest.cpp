@@ -12,12 +12,12 @@
 #include "CImageButton.h"
 #include "CScrollVertical.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MPanel.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         const ULONGLONG deadline = GetTickCount64() + timeoutMs;
         DWORD seen = 0xFFFFFFFF;
         do {
-            auto shot = host.Screenshot();
+            auto shot = zemutest::Screenshot(host);
             if (shot) {
                 seen = zemutest::ShotPixel(*shot, screen.x, screen.y);
                 if (seen == colour) return ::testing::AssertionSuccess();
@@ -87,10 +87,9 @@ TEST_F(WindowDialogPointer, ButtonsScrollBarAndTabUnderTheRealPointer)
             buttons.push_back(b);
         }
         panel = new MPanel(&d, 200, CRect(240, 20, 440, 220), TRUE);
-        panel->SetManager(d.GetPaintManager());
+        d.GetPaintManager()->AddControl(1, panel);
         panel->CreateControl(L"MButton", 201, CRect(250, 30, 350, 60), L"top", TRUE, TRUE);
         panel->CreateControl(L"MButton", 202, CRect(250, 580, 350, 620), L"bottom", TRUE, TRUE);
-        d.GetControls().push_back(panel);
         panel->SetRect(CRect(240, 20, 440, 220));
     };
     ASSERT_TRUE(dialog.Open(window));

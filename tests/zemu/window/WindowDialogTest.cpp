@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CImageButton.h"
+#include "zemu/ImportHook.h"
 #include "CScrollVertical.h"
 #include "MAirBladder.h"
 #include "MButton.h"
@@ -134,6 +135,28 @@ TEST_F(WindowDialog, CreationStripsTheFrameAndInitialisesTheControls)
     dialog.DestroyWindow();
 }
 
+TEST_F(WindowDialog, TheLayoutRunsOnceTheControlsExistAndAtEverySizeChange)
+{
+    TestDialog dialog;
+    MControl* button = nullptr;
+    dialog.onInit = [&](TestDialog& d) {
+        button = d.CreateControl(L"MButton", 101, CRect(), L"OK", TRUE, TRUE);
+    };
+    // The button sits 10 pixels inside the bottom-right corner.
+    dialog.onSize = [&](TestDialog&, CRect client) {
+        if (button) button->SetRect(CRect(client.right - 110, client.bottom - 40, client.right - 10, client.bottom - 10));
+    };
+    ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));
+    EXPECT_EQ(dialog.sizeCallsBeforeInit, 0);
+    EXPECT_EQ(dialog.sizeCalls, 1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetRect(), CRect(290, 260, 390, 290));
+
+    dialog.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(button->GetRect(), CRect(190, 160, 290, 190));
+    dialog.DestroyWindow();
+}
+
 TEST_F(WindowDialog, SizeChangesCallUISizeOnlyForARealClientArea)
 {
     TestDialog dialog;
@@ -199,17 +222,98 @@ TEST_F(WindowDialog, ControlNotificationsReachOnMessageOnceWithTheirValues)
 
 TEST_F(WindowDialog, AHoverRepaintInvalidatesOnlyTheButton)
 {
+    // Beside the button, a panel whose content does not fit: it draws none
+    // of its children, its scroll bar included.
     TestDialog dialog;
     MControl* button = nullptr;
     dialog.onInit = [&](TestDialog& d) {
         button = d.CreateControl(L"CImageButton", 201, CRect(30, 40, 70, 80), L"", TRUE, TRUE);
+        auto* panel = new MPanel(&d, 300, CRect(200, 20, 380, 280), TRUE);
+        d.GetPaintManager()->AddControl(1, panel);
+        for (UINT i = 0; i < 10; ++i)
+            panel->CreateControl(L"MButton", 310 + i, CRect(210, 30 + 40 * i, 360, 62 + 40 * i), L"x", TRUE, TRUE);
+        panel->SetRect(CRect(200, 20, 380, 280));
     };
     ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));
     dialog.ShowWindow(SW_SHOWNOACTIVATE);
-    UpdateWindow(dialog.GetSafeHwnd());
-    ASSERT_TRUE(zemutest::UpdateRectOf(dialog.GetSafeHwnd()).IsRectEmpty());
-    SendMessageW(dialog.GetSafeHwnd(), WM_MOUSEMOVE, 0, At(50, 50));
-    EXPECT_EQ(zemutest::UpdateRectOf(dialog.GetSafeHwnd()), button->GetRect());
+    const HWND hwnd = dialog.GetSafeHwnd();
+    UpdateWindow(hwnd);
+    ASSERT_TRUE(zemutest::UpdateRectOf(hwnd).IsRectEmpty());
+    for (int round = 0; round < 3; ++round) {
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(50, 50));
+        EXPECT_EQ(zemutest::UpdateRectOf(hwnd), button->GetRect()) << "round " << round;
+        UpdateWindow(hwnd);
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(120, 50));
+        EXPECT_EQ(zemutest::UpdateRectOf(hwnd), button->GetRect()) << "round " << round;
+        UpdateWindow(hwnd);
+    }
+    dialog.DestroyWindow();
+}
+
+namespace {
+
+// The library's calls of SetCursor and LoadCursorW.
+int g_setCursors = 0;
+int g_loadCursors = 0;
+zemutest::ImportHook* g_setCursorHook = nullptr;
+zemutest::ImportHook* g_loadCursorHook = nullptr;
+
+HCURSOR WINAPI CountedSetCursor(HCURSOR cursor)
+{
+    ++g_setCursors;
+    return g_setCursorHook->Original<HCURSOR(WINAPI*)(HCURSOR)>()(cursor);
+}
+
+HCURSOR WINAPI CountedLoadCursor(HINSTANCE module, LPCWSTR name)
+{
+    ++g_loadCursors;
+    return g_loadCursorHook->Original<HCURSOR(WINAPI*)(HINSTANCE, LPCWSTR)>()(module, name);
+}
+
+} // namespace
+
+TEST_F(WindowDialog, TheCursorIsSetOnlyWhenTheOneUnderThePointerChanges)
+{
+    TestDialog dialog;
+    std::vector<MControl*> buttons;
+    dialog.onInit = [&](TestDialog& d) {
+        for (UINT i = 0; i < 10; ++i)
+            buttons.push_back(
+                d.CreateControl(L"MButton", 401 + i, CRect(10 + 30 * i, 10, 40 + 30 * i, 40), L"B", TRUE, i != 9));
+    };
+    ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));
+    const HWND hwnd = dialog.GetSafeHwnd();
+    zemutest::ImportHook setHook(GetModuleHandleW(L"Zemu.dll"), "user32.dll", "SetCursor",
+                                 reinterpret_cast<void*>(&CountedSetCursor));
+    zemutest::ImportHook loadHook(GetModuleHandleW(L"Zemu.dll"), "user32.dll", "LoadCursorW",
+                                  reinterpret_cast<void*>(&CountedLoadCursor));
+    ASSERT_TRUE(setHook.Installed());
+    ASSERT_TRUE(loadHook.Installed());
+    g_setCursorHook = &setHook;
+    g_loadCursorHook = &loadHook;
+    g_setCursors = g_loadCursors = 0;
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+
+    const struct
+    {
+        int x, y;
+        HCURSOR shown;
+        int setCalls;  // by the library, so far
+    } moves[] = {
+        {15, 20, hand, 1},   {25, 25, hand, 1},  // into the first button and within it
+        {45, 20, hand, 1},   {75, 20, hand, 1},  {105, 20, hand, 1}, {255, 20, hand, 1},  // across the others
+        {150, 200, arrow, 2}, {160, 210, arrow, 2},                                      // off them
+        {285, 20, arrow, 2},                                                             // the disabled one
+        {15, 20, hand, 3},
+    };
+    for (const auto& m : moves) {
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(m.x, m.y));
+        EXPECT_EQ(GetCursor(), m.shown) << m.x << "," << m.y;
+        EXPECT_EQ(g_setCursors, m.setCalls) << m.x << "," << m.y;
+    }
+    EXPECT_EQ(g_loadCursors, 0);
+    g_setCursorHook = g_loadCursorHook = nullptr;
     dialog.DestroyWindow();
 }
 
@@ -245,10 +349,9 @@ TEST_F(WindowDialog, AScrolledPanelTakesTheWheelAndItsBarReportsADrag)
     dialog.onInit = [&](TestDialog& d) {
         // The window's factory knows no plain panel: made and attached by hand.
         panel = new MPanel(&d, 400, CRect(20, 20, 220, 220), TRUE);
-        panel->SetManager(d.GetPaintManager());
+        d.GetPaintManager()->AddControl(1, panel);
         panel->CreateControl(L"MButton", 401, CRect(30, 30, 130, 60), L"A", TRUE, TRUE);
         panel->CreateControl(L"MButton", 402, CRect(30, 560, 130, 620), L"B", TRUE, TRUE);
-        d.GetControls().push_back(panel);
         panel->SetRect(CRect(20, 20, 220, 220));
     };
     ASSERT_TRUE(dialog.Open(CRect(100, 100, 500, 400)));

@@ -274,7 +274,7 @@ TEST_F(WindowEdit, TheInPlaceEditorOpensOverItsOwnerAndReportsEachChangeOnce)
     auto* owner = new EditOwner(&dialog, 60, CRect(20, 200, 220, 230));
     owner->SetManager(dialog.GetPaintManager());
     owner->SetAlignment(DT_CENTER);
-    dialog.GetControls().push_back(owner);
+    dialog.GetPaintManager()->AddControl(1, owner);
     auto* editor = new CEditWindow;
     editor->SetEditColors(0x080808, 0xE6E6E6);
     editor->Init(owner, CRect());
@@ -317,8 +317,7 @@ TEST_F(WindowEdit, TheDelayEditorTakesDigitsUpToItsLimit)
 {
     Open();
     auto* owner = new EditOwner(&dialog, 61, CRect(20, 200, 220, 230));
-    owner->SetManager(dialog.GetPaintManager());
-    dialog.GetControls().push_back(owner);
+    dialog.GetPaintManager()->AddControl(1, owner);
     auto* editor = new CEditWindow;
     editor->SetDigitsOnly(1);
     editor->SetTextLimit(5);

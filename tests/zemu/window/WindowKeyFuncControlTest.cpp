@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "KeyFuncControl.h"
 #include "MPanel.h"
 #include "TestDialog.h"
@@ -17,7 +18,6 @@
 #include "ZemuTestWindow.h"
 #include "zemu/SkinRootFiles.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 using zemutest::FindTooltipOf;
 using zemutest::TooltipText;
@@ -56,8 +56,7 @@ TEST(WindowKeyFuncControl, ClickedCellsReportTheirFunctionsAndFunctionCellsTheir
     KeyFuncControl* picker = nullptr;
     dialog.onInit = [&](TestDialog& d) {
         auto* panel = new MPanel(&d, 200, kPanel, TRUE);
-        panel->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(panel);
+        d.GetPaintManager()->AddControl(1, panel);
         picker = static_cast<KeyFuncControl*>(panel->CreateControl(L"KeyFuncControl", 66, kPicker, nullptr, TRUE, TRUE));
         panel->SetRect(kPanel);
         picker->InitItemInfo();
@@ -132,7 +131,7 @@ TEST(WindowKeyFuncControl, ClickedCellsReportTheirFunctionsAndFunctionCellsTheir
     // The pressed function cell and the hovered "Esc" are drawn raised: the
     // selection colour one pixel inside their grey frames.
     UpdateWindow(dialog.GetSafeHwnd());
-    auto raised = host.Screenshot();
+    auto raised = zemutest::Screenshot(host);
     ASSERT_NE(raised, nullptr);
     const POINT calculator{window.left + kPicker.left + 48 + 1, window.top + kPicker.top + 10};
     const POINT esc{window.left + kPicker.left + 1, window.top + kPicker.top + 38 + 10};

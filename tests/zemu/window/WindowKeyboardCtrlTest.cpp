@@ -13,12 +13,12 @@
 #include <string>
 
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "KeyboardCtrl.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -100,7 +100,7 @@ protected:
         const ULONGLONG deadline = GetTickCount64() + timeoutMs;
         do {
             UpdateWindow(dialog.GetSafeHwnd());
-            auto shot = host.Screenshot();
+            auto shot = zemutest::Screenshot(host);
             if (shot && test(*shot)) return true;
         } while (GetTickCount64() < deadline);
         return false;

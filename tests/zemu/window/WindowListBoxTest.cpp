@@ -52,8 +52,7 @@ protected:
         dialog.ShowWindow(SW_SHOW);
         SetActiveWindow(dialog.GetSafeHwnd());
         list = new DListBox(&dialog, 88, CRect(100, 50, 300, 200), TRUE);
-        list->SetManager(dialog.GetPaintManager());
-        dialog.GetControls().push_back(list);
+        dialog.GetPaintManager()->AddControl(1, list);
         list->EnableShowEdit(1);
         for (const wchar_t* name : {L"Profile 1", L"Profile 2", L"Profile 3", L"Profile 4"})
             list->AddString(name, 1, -1);
@@ -173,8 +172,7 @@ TEST_F(WindowListBox, RemovingEntriesDuringARenameDropsIt)
 TEST_F(WindowListBox, TheTwinRenamesOnADoubleClick)
 {
     auto* twin = new MListBox(&dialog, 87, CRect(350, 50, 550, 200), TRUE);
-    twin->SetManager(dialog.GetPaintManager());
-    dialog.GetControls().push_back(twin);
+    dialog.GetPaintManager()->AddControl(1, twin);
     twin->EnableShowEdit(1);
     twin->AddString(L"one", 1, -1);
     twin->AddString(L"two", 2, -1);

@@ -15,6 +15,7 @@
 #include "CScrollVertical.h"
 #include "DListBox.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MButton.h"
 #include "MComboBox.h"
 #include "MEdit.h"
@@ -26,39 +27,12 @@
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
 
 const UINT kMenuMessage = 1825;
 const DWORD kPageColours[3] = {0x7A2E2E, 0x2E7A3C, 0x2E4A7A};
-
-// A host command started without waiting for it; Done() tells when it ended.
-class LaterCommand
-{
-public:
-    explicit LaterCommand(const std::string& command)
-    {
-        const std::string unixDir = zemutest::UnixPath(m_dir.path());
-        m_marker = m_dir.path() + L"done";
-        const std::string shell = command + "; echo $? > " + unixDir + "done";
-        std::wstring line = L"start.exe /unix /bin/sh -c \"" + zemutest::Widen(shell) + L"\"";
-        STARTUPINFOW si = {};
-        si.cb = sizeof(si);
-        PROCESS_INFORMATION pi = {};
-        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                           &pi)) {
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        }
-    }
-    bool Done() const { return GetFileAttributesW(m_marker.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-private:
-    zemutest::TempDir m_dir;
-    std::wstring m_marker;
-};
 
 // The delay cell of a step list: a titled control that opens a digits-only
 // editor of at most five characters over itself.
@@ -126,7 +100,7 @@ protected:
     {
         if (const char* keep = std::getenv("ZEMU_SHOT_DIR"))
             host.Run(std::string("/usr/bin/import -window root ") + keep + "/" + name + ".png");
-        return host.Screenshot();
+        return zemutest::Screenshot(host);
     }
     void Pump(DWORD ms) { host.PumpUntil([] { return false; }, ms); }
 
@@ -178,14 +152,12 @@ TEST_F(ListControlsPointer, ComboEditListMenuDelayAndTabsUnderTheRealPointer)
         edit->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
         edit->SetEditBKColor(RGB(0x14, 0x14, 0x14));
         list = new DListBox(&d, 88, CRect(40, 120, 240, 270), TRUE);
-        list->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(list);
+        d.GetPaintManager()->AddControl(1, list);
         list->EnableShowEdit(1);
         for (int i = 1; i <= 9; ++i) list->AddString((L"Profile " + std::to_wstring(i)).c_str(), i, -1);
         d.CreateControl(L"MButton", 90, CRect(40, 290, 140, 320), L"Rename", 1, 1);
         delay = new DelayCell(&d, 95, CRect(300, 120, 420, 150));
-        delay->SetManager(d.GetPaintManager());
-        d.GetControls().push_back(delay);
+        d.GetPaintManager()->AddControl(1, delay);
         tabs = static_cast<MTabCtrl*>(d.CreateControl(L"MTabCtrl", 47, CRect(300, 200, 720, 500), L"", 1, 1));
         tabs->SetTabCtrlHeight(44);
         tabs->EnableAnimateChangeTab(1);
@@ -316,8 +288,8 @@ TEST_F(ListControlsPointer, ComboEditListMenuDelayAndTabsUnderTheRealPointer)
         // modally, then deleted. The host acts on it once it shows.
         POINT cursor;
         GetCursorPos(&cursor);
-        LaterCommand act("timeout 10 /usr/bin/xdotool search --sync --onlyvisible --name 'Menu Window' >/dev/null; " +
-                         menuAction);
+        const int act = host.Start("timeout 10 /usr/bin/xdotool search --sync --onlyvisible --name 'Menu Window' "
+                                   ">/dev/null; " + menuAction);
         auto* menu = new MenuWnd(&dialog);
         menu->Create(dialog.GetSafeHwnd(), CPoint(cursor), kMenuMessage, CString(L""), 30, 200, BACKMODE_FRAME);
         menu->AddMenu(L"Copy profile", 606, CString(L""), 0, -1);
@@ -325,12 +297,12 @@ TEST_F(ListControlsPointer, ComboEditListMenuDelayAndTabsUnderTheRealPointer)
         menu->AddMenu(L"Delete profile", 608, CString(L""), 0, -1);
         EXPECT_EQ(menu->ShowModal(SW_SHOWNORMAL), 0u);
         delete menu;
-        host.PumpUntil([&] { return act.Done(); });
+        host.PumpUntil([&] { return host.Finished(act); });
         ++menus;
     };
     const POINT menuAt = Screen(140, 230);
     // The second entry of a menu at the cursor: 6 + 35 + 17 pixels down.
-    const std::string menuShot = zemutest::UnixPath(hostShots.path()) + "menu_open.png";
+    const std::string menuShot = UnixPath(hostShots.path()) + "menu_open.png";
     menuAction = "/usr/bin/import -window root " + menuShot + "; /usr/bin/xdotool mousemove " +
                  std::to_string(menuAt.x + 60) + " " + std::to_string(menuAt.y + 58) + " click 1";
     ASSERT_TRUE(Xdo("mousemove " + At(140, 230) + " click 3"));

@@ -55,6 +55,8 @@ protected:
     }
     void TearDown() override
     {
+        // A library window's object must outlive its window.
+        if (menu) menu->DestroyWindow();
         delete menu;
         PumpPending();
     }

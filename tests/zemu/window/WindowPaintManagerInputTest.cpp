@@ -8,9 +8,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PaintManager.h"
+#include "TooltipWindow.h"
 #include "ZemuTestWindow.h"
 #include "zemu/ZemuTestControls.h"
 
@@ -256,51 +259,42 @@ TEST_F(WindowPaintManagerInput, NotificationsAreReflectedOnlyToChildWindows)
     stranger.DestroyWindow();
 }
 
-namespace {
-
-HWND FindTooltipOf(HWND owner)
+TEST(WindowCommonControls, TheTestProgramRunsWithCommonControls6)
 {
-    struct Search
-    {
-        HWND owner;
-        HWND found;
-    } search = {owner, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t cls[64] = {};
-            GetClassNameW(w, cls, 64);
-            if (GetWindow(w, GW_OWNER) == s->owner && lstrcmpiW(cls, L"tooltips_class32") == 0) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    // The manifest redirects the common controls to the side-by-side
+    // version 6, which takes the full tooltip record.
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                         &data));
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), path, MAX_PATH);
+    EXPECT_NE(std::wstring(path).find(L"6595b64144ccf1df_6.0."), std::wstring::npos) << std::string(path, path + wcslen(path));
 }
-
-} // namespace
 
 TEST_F(WindowPaintManagerInput, TooltipWindowIsMadeOnTheFirstText)
 {
     host.pm.SetTooltip(L"", CRect());
     host.pm.SetTooltip(nullptr, CRect());
-    EXPECT_EQ(FindTooltipOf(hwnd), nullptr);
+    EXPECT_EQ(zemutest::FindTooltipOf(hwnd), nullptr);
 
     // Entering a control with a tooltip shows it and records the owner.
     a->SetTooltip(L"About A");
     Send(WM_MOUSEMOVE, 0, 20, 20);
-    HWND tip = FindTooltipOf(hwnd);
+    HWND tip = zemutest::FindTooltipOf(hwnd);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(host.pm.GetTooltipCtrlID(), 1);
+    // The one tool, registered over the client area with the full record.
+    EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     wchar_t text[64] = {};
     TTTOOLINFOW ti = {};
     ti.cbSize = sizeof(ti);
     ti.hwnd = hwnd;
     ti.uId = 1313;
     ti.lpszText = text;
+    ASSERT_TRUE(::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)));
+    EXPECT_EQ(ti.uFlags & TTF_PARSELINKS, static_cast<UINT>(TTF_PARSELINKS));
+    EXPECT_EQ(CRect(ti.rect), CRect(0, 0, 300, 200));
     ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
     EXPECT_STREQ(text, L"About A");
 
@@ -310,7 +304,7 @@ TEST_F(WindowPaintManagerInput, TooltipWindowIsMadeOnTheFirstText)
     text[0] = 0;
     ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
     EXPECT_STREQ(text, L"");
-    EXPECT_EQ(FindTooltipOf(hwnd), tip);  // one window, kept
+    EXPECT_EQ(zemutest::FindTooltipOf(hwnd), tip);  // one window, kept
 }
 
 TEST_F(WindowPaintManagerInput, DropTargetIsRegisteredWhileTheWindowIsBound)
@@ -325,26 +319,132 @@ TEST_F(WindowPaintManagerInput, DropTargetIsRegisteredWhileTheWindowIsBound)
     RevokeDragDrop(hwnd);
 }
 
-TEST_F(WindowPaintManagerInput, DropEndsThePressAndHandsTheBitmapToTheWindow)
+namespace {
+
+// A source of one dropped picture: a bitmap handle, or a packed DIB made anew
+// for each request. What it hands out belongs to the receiver.
+class PictureData : public IDataObject
 {
-    Send(WM_MOUSEMOVE, 0, 20, 20);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
-    POINT inside = {30, 30};
-    ClientToScreen(hwnd, &inside);
-    SetCursorPos(inside.x, inside.y);
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
-    ReleaseDC(nullptr, screen);
-    FORMATETC format = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
-    STGMEDIUM medium = {};
-    medium.tymed = TYMED_GDI;
-    medium.hBitmap = bitmap;
-    DWORD effect = DROPEFFECT_COPY;
-    // A bitmap handle is passed on as it is, so the medium is kept.
-    EXPECT_FALSE(host.pm.OnDrop(&format, medium, &effect));
-    ASSERT_EQ(a->ups.size(), 1u);
-    EXPECT_EQ(a->ups[0], CPoint(30, 30));  // client coordinates
-    DeleteObject(bitmap);
+public:
+    PictureData(CLIPFORMAT format, HBITMAP bitmap) : m_format(format), m_bitmap(bitmap) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override
+    {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        *medium = STGMEDIUM{};
+        if (m_format == CF_BITMAP) {
+            medium->tymed = TYMED_GDI;
+            medium->hBitmap = m_bitmap;
+            return S_OK;
+        }
+        // A 2 x 2 32-bit picture.
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + 16);
+        auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+        *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 16, 0, 0, 0, 0};
+        std::fill_n(reinterpret_cast<DWORD*>(header + 1), 4, 0x00FF0000u);
+        GlobalUnlock(block);
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override
+    {
+        const DWORD tymed = m_format == CF_BITMAP ? TYMED_GDI : TYMED_HGLOBAL;
+        return format && format->cfFormat == m_format && (format->tymed & tymed) ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    CLIPFORMAT m_format;
+    HBITMAP m_bitmap;
+};
+
+// A host window that answers STM_SETIMAGE as a picture control does when it
+// keeps the pictures, or as the library's windows do when it keeps none.
+class PictureHost : public HostWindow
+{
+public:
+    explicit PictureHost(bool keeps) : m_keeps(keeps) {}
+    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == STM_SETIMAGE) {
+            handed.push_back(reinterpret_cast<HBITMAP>(lParam));
+            if (!m_keeps) return 0;
+            return reinterpret_cast<LRESULT>(std::exchange(shown, reinterpret_cast<HBITMAP>(lParam)));
+        }
+        if (msg == STM_GETIMAGE) return reinterpret_cast<LRESULT>(m_keeps ? shown : nullptr);
+        return HostWindow::OnWindowMessage(msg, wParam, lParam);
+    }
+    std::vector<HBITMAP> handed;
+    HBITMAP shown = nullptr;
+
+private:
+    bool m_keeps;
+};
+
+bool IsBitmap(HBITMAP bitmap) { return GetObjectType(bitmap) == OBJ_BITMAP; }
+
+} // namespace
+
+TEST(WindowPaintManagerDrop, ADroppedPictureBelongsToTheWindowOnlyWhenItKeepsIt)
+{
+    zemutest::WindowScope scope;
+    for (const bool keeps : {false, true}) {
+        for (const CLIPFORMAT format : {static_cast<CLIPFORMAT>(CF_BITMAP), static_cast<CLIPFORMAT>(CF_DIB)}) {
+            SCOPED_TRACE(std::string(keeps ? "kept" : "not kept") + (format == CF_BITMAP ? ", bitmap" : ", DIB"));
+            PictureHost host(keeps);
+            ASSERT_NE(host.Open(CRect(100, 100, 300, 200)), nullptr);
+            Probe* pressed = zemutest::AddRootProbe(host.pm, &host, 1, CRect(10, 10, 60, 60));
+            ::SendMessageW(host.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+            ::SendMessageW(host.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+            POINT inside = {30, 30};
+            ClientToScreen(host.GetSafeHwnd(), &inside);
+            SetCursorPos(inside.x, inside.y);
+
+            HDC screen = GetDC(nullptr);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+            ReleaseDC(nullptr, screen);
+            PictureData data(format, bitmap);
+            // Twice: a window that keeps pictures gives the first one back.
+            for (int drop = 0; drop < 2; ++drop) {
+                DWORD effect = DROPEFFECT_COPY;
+                POINTL at = {inside.x, inside.y};
+                ASSERT_EQ(host.pm.DragEnter(&data, 0, at, &effect), S_OK);
+                ASSERT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+                ASSERT_EQ(host.pm.Drop(&data, 0, at, &effect), S_OK);
+                EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+                if (keeps) {
+                    EXPECT_TRUE(IsBitmap(host.shown)) << "drop " << drop;
+                }
+            }
+            // Each drop first ended the pending press, in client coordinates.
+            ASSERT_FALSE(pressed->ups.empty());
+            EXPECT_EQ(pressed->ups[0], CPoint(30, 30));
+            ASSERT_EQ(host.handed.size(), 2u);
+            if (format == CF_BITMAP) {
+                EXPECT_EQ(host.handed[0], bitmap);
+            }
+            EXPECT_EQ(IsBitmap(host.handed[1]), keeps);
+            EXPECT_FALSE(IsBitmap(host.handed[0]) && host.handed[0] != host.handed[1]);
+            if (keeps) {
+                EXPECT_EQ(host.shown, host.handed[1]);
+                DeleteObject(host.shown);
+            }
+            host.DestroyWindow();
+        }
+    }
 }
 
 TEST(WindowPaintManagerTeardown, DestroyingTheWindowStopsTheTickBeforeDeletingControls)
@@ -365,6 +465,31 @@ TEST(WindowPaintManagerTeardown, DestroyingTheWindowStopsTheTickBeforeDeletingCo
         EXPECT_TRUE(host.pm.GetControls().empty());
     }
     EXPECT_EQ(LiveProbe::LateTicks(), 0);
+}
+
+TEST_F(WindowPaintManagerInput, AMoveReachesEveryRootOnceWhileAHandlerRemovesOthers)
+{
+    Probe* c = AddRoot(3, CRect(200, 10, 250, 60));
+    Probe* d = AddRoot(4, CRect(260, 10, 290, 60));
+    bool aGone = false, dGone = false;
+    a->deleted = &aGone;
+    d->deleted = &dGone;
+    // The second root removes the first (already moved) and the last (not
+    // yet), and adds roots until the list has moved in memory.
+    b->onMove = [&] {
+        host.pm.RemoveControl(a);
+        host.pm.RemoveControl(d);
+        for (UINT i = 0; i < 40; ++i) AddRoot(100 + i, CRect());
+    };
+    Send(WM_MOUSEMOVE, 0, 5, 250);
+    EXPECT_TRUE(aGone);
+    EXPECT_TRUE(dGone);
+    EXPECT_EQ(b->moves.size(), 1u);
+    EXPECT_EQ(c->moves.size(), 1u);
+    // A root removed by a handler is never the hover control.
+    c->onMove = [&] { host.pm.RemoveControl(c); };
+    Send(WM_MOUSEMOVE, 0, 210, 20);
+    EXPECT_EQ(host.pm.GetHoverControl(), nullptr);
 }
 
 TEST_F(WindowPaintManagerInput, RemovingThePressedControlForgetsHoverFocusAndCapture)

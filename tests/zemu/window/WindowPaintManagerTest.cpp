@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
+
 #include "MControlFont.h"
+#include "MPanel.h"
 #include "CArea.h"
 #include "PaintManager.h"
 #include "zemu/ZemuTestCanvas.h"
@@ -61,6 +65,23 @@ TEST_F(WindowPaintManager, InitBindsOnlyALiveWindow)
     EXPECT_EQ(h, 80);
 }
 
+TEST_F(WindowPaintManager, TeardownForgetsTheWindowAndABindingMayFollow)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 120, 80)), nullptr);
+    const HWND first = host.GetSafeHwnd();
+    host.DestroyWindow();
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(host.pm.GetPaintWnd(), nullptr);
+    EXPECT_EQ(host.pm.GetPaintDC(), nullptr);
+    EXPECT_EQ(host.pm.SendMessageW(WM_USER, 0, 0), 0);
+
+    ASSERT_NE(host.Open(CRect(0, 0, 100, 60)), nullptr);
+    EXPECT_EQ(host.pm.GetPaintWnd(), host.GetSafeHwnd());
+    int w = 0, h = 0;
+    host.pm.GetClientSize(w, h);
+    EXPECT_EQ(w, 100);
+}
+
 TEST_F(WindowPaintManager, WithoutABackgroundImageTheWindowHasAOnePixelFrame)
 {
     ASSERT_NE(host.Open(CRect(50, 50, 250, 150)), nullptr);
@@ -79,6 +100,14 @@ TEST_F(WindowPaintManager, WithoutABackgroundImageTheWindowHasAOnePixelFrame)
     PaintAll();
     EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 0, 50), 0xFF0000));
     EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 50, 50), 0x0000FF));
+
+    // A larger window gets its frame at its new edges.
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 300, 160, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PaintAll();
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 299, 80), 0xFF0000)) << std::hex << WindowPixel(hwnd, 299, 80);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 150, 159), 0xFF0000));
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 250, 120), 0x0000FF));
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 199, 80), 0x0000FF));  // the old edge
 }
 
 TEST_F(WindowPaintManager, BackgroundImageIsDrawnByTheBackMode)
@@ -159,6 +188,56 @@ TEST_F(WindowPaintManager, RepaintRequestInvalidatesTheControlAndWhatLiesAboveIt
     host.PaintNow();
     EXPECT_EQ(apart->renders, apartRenders);
     EXPECT_EQ(apart->draws, apartDraws + 1);
+}
+
+TEST_F(WindowPaintManager, APartialRepaintRebuildsAStaleCacheOverTheWholeBackground)
+{
+    // A green window, a blue control, and a half-transparent red area over
+    // part of both.
+    ASSERT_NE(host.Open(CRect(0, 0, 200, 160)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    host.pm.SetBackColor(RGB(0, 200, 0), RGB(0, 200, 0));
+    Probe* blue = AddRoot(1, CRect(90, 90, 140, 140), RGB(0, 0, 200));
+    auto* area = static_cast<CArea*>(host.pm.CreateControl(&host, L"CArea", 2, CRect(20, 20, 120, 120), nullptr, TRUE, TRUE));
+    area->SetTransparent(50, 50, RGB(200, 0, 0));
+    PaintAll();
+    const DWORD overGreen = WindowPixel(hwnd, 50, 50);
+    const DWORD overBlue = WindowPixel(hwnd, 100, 100);
+    ASSERT_FALSE(SameRgb(overGreen, overBlue, 20));
+
+    // The area's cache goes stale while only a small part far from the
+    // control is repainted; then other parts show what the cache holds.
+    (void)blue;
+    area->SetUpdate(FALSE, 0);
+    RECT part = {30, 30, 40, 40};
+    ::InvalidateRect(hwnd, &part, FALSE);
+    host.PaintNow();
+    EXPECT_TRUE(area->GetUpdate());
+    for (const RECT later : {RECT{45, 45, 60, 60}, RECT{95, 95, 110, 110}}) {
+        ::InvalidateRect(hwnd, &later, FALSE);
+        host.PaintNow();
+    }
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 50, 50), overGreen, 3)) << std::hex << WindowPixel(hwnd, 50, 50);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 100, 100), overBlue, 3)) << std::hex << WindowPixel(hwnd, 100, 100);
+}
+
+TEST_F(WindowPaintManager, APaintDrawsOnlyWhatTheUpdateRegionTouches)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 300, 100)), nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    Probe* left = AddRoot(1, CRect(10, 10, 40, 40));
+    Probe* middle = AddRoot(2, CRect(120, 10, 180, 40));
+    Probe* right = AddRoot(3, CRect(260, 10, 290, 40));
+    PaintAll();
+    const int draws[3] = {left->draws, middle->draws, right->draws};
+    // Two requests far apart: their bounding box would cover the middle one.
+    host.pm.OnControlUpdate(left->GetRect(), FALSE, left);
+    host.pm.OnControlUpdate(right->GetRect(), FALSE, right);
+    host.PaintNow();
+    EXPECT_EQ(left->draws, draws[0] + 1);
+    EXPECT_EQ(middle->draws, draws[1]);
+    EXPECT_EQ(right->draws, draws[2] + 1);
+    EXPECT_TRUE(SameRgb(WindowPixel(hwnd, 150, 20), 0xC80A0A));
 }
 
 TEST_F(WindowPaintManager, AChangeOfAnAreaRefreshesLaterAreasAndControlsAbove)
@@ -327,8 +406,7 @@ TEST_F(WindowPaintManager, CaretBlinksInTheFocusedOwnersTextColour)
     ASSERT_NE(host.Open(CRect(0, 0, 200, 100)), nullptr);
     const HWND hwnd = host.GetSafeHwnd();
     auto* edit = new Edit(&host);
-    edit->SetManager(&host.pm);
-    host.pm.GetControls().push_back(edit);
+    host.pm.AddControl(1, edit);
     edit->SetTextColor(Gdiplus::Color(0xFFFF0000));
     edit->Focus(TRUE);
     SetForegroundWindow(hwnd);
@@ -409,4 +487,59 @@ TEST_F(WindowPaintManager, DropBitmapIsThePartOfTheControlAtItsCorner)
     DeleteObject(bitmap);
     EXPECT_TRUE(SameRgb(canvas.Pixel(2, 2), 0x0000FF)) << std::hex << canvas.Pixel(2, 2);
     EXPECT_TRUE(SameRgb(canvas.Pixel(7, 7), 0xFF0000)) << std::hex << canvas.Pixel(7, 7);
+}
+
+namespace {
+
+// Records the threads that mark its cache stale.
+class ThreadRecorder : public Probe
+{
+public:
+    using Probe::Probe;
+    void SetUpdate(BOOL update, DWORD colour) override
+    {
+        if (!update) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_threads.insert(GetCurrentThreadId());
+            ++m_marks;
+        }
+        Probe::SetUpdate(update, colour);
+    }
+    int Marks()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_marks;
+    }
+    std::set<DWORD> Threads()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_threads;
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<DWORD> m_threads;
+    int m_marks = 0;
+};
+
+} // namespace
+
+TEST_F(WindowPaintManager, APanelWalksTheRepaintRequestsOfATickingChildOnTheUIThread)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 200, 150)), nullptr);
+    auto* panel = static_cast<MPanel*>(host.pm.AddControl(1, new MPanel(&host, 1, CRect(0, 0, 200, 150), TRUE)));
+    auto* ticking = new zemutest::LiveProbe(panel, 2, CRect(10, 10, 60, 60));
+    ticking->repaintOnTick = TRUE;
+    ticking->SetRunTimer(TRUE);
+    // Drawn above the ticking child: marked by the panel's walk.
+    auto* above = new ThreadRecorder(panel, 3, CRect(40, 40, 90, 90));
+    for (MControl* child : {static_cast<MControl*>(ticking), static_cast<MControl*>(above)}) {
+        child->SetManager(&host.pm);
+        panel->GetControls().push_back(child);
+    }
+    ticking->AddMTimer();
+    host.pm.SetMTimer(5);
+    EXPECT_TRUE(PumpUntil([&] { return above->Marks() >= 3 && ticking->draws >= 3; }));
+    host.pm.KillMTimer();
+    EXPECT_EQ(above->Threads(), std::set<DWORD>{GetCurrentThreadId()});
 }

@@ -13,8 +13,8 @@
 #include "HostProgram.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
+#include "zemu/ZemuTestCanvas.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -40,8 +40,7 @@ protected:
             // A root of the window: a press on another row reaches the list
             // itself, with no focus change on the way.
             list = new CRecordList(&d, 126, kList, TRUE);
-            list->SetManager(d.GetPaintManager());
-            d.GetControls().push_back(list);
+            d.GetPaintManager()->AddControl(1, list);
             d.CreateControl(L"MButton", kUp, CRect(520, 20, 590, 50), L"Up", TRUE, TRUE);
             d.CreateControl(L"MButton", kDown, CRect(520, 60, 590, 90), L"Down", TRUE, TRUE);
             d.CreateControl(L"MButton", kElsewhere, CRect(520, 100, 590, 130), L"Other", TRUE, TRUE);
@@ -103,7 +102,13 @@ protected:
     bool ToTop()
     {
         auto* bar = static_cast<MScroll*>(list->GetScrollVertical());
-        host.Xdotool("mousemove " + At(200, 100) + " click --repeat 5 --delay 50 4");
+        // The wheel goes to the window with the keyboard focus: the X focus
+        // is moved to the window first, or a window shown a moment ago may
+        // not have it yet. A wheel that never came and a host program that
+        // never finished fail apart.
+        EXPECT_TRUE(host.XdotoolOnWindow(dialog.GetSafeHwnd(),
+                                         "mousemove " + At(200, 100) + " click --repeat 5 --delay 50 4"))
+            << "xdotool did not finish";
         return host.PumpUntil([&] { return bar->GetScrollCurrentPos() == 0; });
     }
 };

@@ -9,6 +9,7 @@
 
 #include "CTxtWinHost.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MScroll.h"
 #include "RichEditWindow.h"
 #include "zemu/ControlHost.h"
@@ -128,8 +129,7 @@ TEST_F(WindowRichEdit, BlackTextStaysOpaqueInALayeredWindow)
     auto attachBlack = [&](UINT id, CRect rect) {
         auto* edit = new RecordingEdit(&w.dialog, id, rect, L"", TRUE, TRUE);
         edit->SetTextColor(Gdiplus::Color(0xFF000000));
-        edit->SetManager(w.Pm());
-        w.dialog.GetControls().push_back(edit);
+        w.Pm()->AddControl(1, edit);
         return edit;
     };
     RecordingEdit* plain = attachBlack(60, CRect(20, 20, 260, 50));
@@ -511,7 +511,7 @@ TEST(WindowRichEditWithoutHost, SettersStoreAndMessagesAnswerOne)
 TEST(WindowRichEditUnderTheRealKeyboard, TypingCaretSelectionWheelAndAPasswordMask)
 {
     RichEditWindow w;
-    zemutest::HostShell host;
+    HostShell host;
     if (!host.Available()) GTEST_SKIP() << "no Unix host programs outside Wine";
     const CRect window(100, 100, 420, 340);
     ASSERT_TRUE(w.Open(window));
@@ -564,7 +564,7 @@ TEST(WindowRichEditUnderTheRealKeyboard, TypingCaretSelectionWheelAndAPasswordMa
     host.PumpUntil([&] { return !secret->IsFocused(); });
     InvalidateRect(w.Hwnd(), nullptr, FALSE);
     UpdateWindow(w.Hwnd());
-    auto shot = host.Screenshot();
+    auto shot = zemutest::Screenshot(host);
     ASSERT_TRUE(shot);
     int lit = 0;
     for (int y = 60; y < 90; ++y)

@@ -11,6 +11,7 @@
 #include "CSpinButton.h"
 #include "CTxtWinHost.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MSpinButton.h"
 #include "RichEditWindow.h"
 
@@ -112,7 +113,7 @@ TEST_F(WindowSpinButton, TheTextLineAndTheArrowsShareTheField)
 TEST(WindowSpinButtonsUnderTheRealPointer, ClickHoldAndKeys)
 {
     RichEditWindow w;
-    zemutest::HostShell host;
+    HostShell host;
     if (!host.Available()) GTEST_SKIP() << "no Unix host programs outside Wine";
     const CRect window(100, 100, 420, 340);
     ASSERT_TRUE(w.Open(window));

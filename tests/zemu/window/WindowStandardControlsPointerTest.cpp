@@ -11,13 +11,13 @@
 #include "CRadioButton.h"
 #include "CSwitchButton.h"
 #include "HostProgram.h"
+#include "zemu/ZemuTestCanvas.h"
 #include "MPanel.h"
 #include "MSlider.h"
 #include "TestDialog.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
 
-using zemutest::HostShell;
 using zemutest::TestDialog;
 
 namespace {
@@ -46,7 +46,7 @@ protected:
         std::string seen;
         do {
             host.PumpUntil([] { return false; }, 30);
-            auto shot = host.Screenshot();
+            auto shot = zemutest::Screenshot(host);
             if (!shot) continue;
             bool all = true;
             seen.clear();
@@ -111,7 +111,7 @@ TEST_F(WindowStandardControlsPointer, RadioGroupCheckBoxSwitchAndSliderUnderTheR
         slider->SetImage(track.c_str(), 1);
         slider->SetThumbImage(thumb.c_str());
         slider->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
-        d.GetControls().push_back(panel);
+        d.GetPaintManager()->AddControl(1, panel);
         panel->SetRect(CRect(20, 20, 540, 340));
     };
     ASSERT_TRUE(dialog.Open(kWindow));
