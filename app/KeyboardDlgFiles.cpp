@@ -24,8 +24,6 @@ constexpr UINT kKeyboardProfileListId = 63;
 constexpr UINT kMouseProfileListId = 512;
 constexpr UINT kMacroListId = 88;
 
-constexpr int kJobSendMouseKeys = 14;
-
 constexpr wchar_t kProfileFilter[] = L"Profile (*.xml)\0*.xml\0";
 constexpr wchar_t kCustomKeyFilter[] = L"Custom Key (*.xml)\0*.xml\0";
 constexpr wchar_t kMacroFilter[] = L"Macro (*.xml)\0*.xml\0";

@@ -19,25 +19,8 @@
 #include "KeyboardDlg.h"
 #include "SimHidBus.h"
 #include "WaitFor.h"
+#include "window/PumpMessages.h"
 #include "storage/TempFolder.h"
-
-// Runs the thread's queued messages; PumpUntil until a condition holds.
-inline void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    return WaitFor([&] {
-        Pump();
-        return done();
-    }, timeoutMs);
-}
 
 // A layout file layouts\<Name()>.xml in the program folder, removed again.
 class TestLayoutFile
