@@ -114,8 +114,6 @@ constexpr int kTextDeviceConnected = 60;
 constexpr int kTextNoDevice = 61;
 constexpr int kTextMinimize = 3;
 constexpr int kTextWebsite = 5;
-constexpr int kTextProfileWord = 65;
-constexpr int kTextMacroWord = 331;
 
 // The first keyboard type whose light list hides the modes with a flag
 // word above kPlainLightModeFlags.
@@ -179,22 +177,22 @@ void ApplyPageTexts(KeyboardDlg& dlg, std::span<const PageText> texts)
 }
 
 // The list's default names in the current language; the stored names stay.
-void RenameDefaultItems(DListBox* list, const CString& word, const wchar_t* englishWord, const wchar_t* chineseWord)
+void RenameDefaultItems(DListBox* list, CString (*displayName)(const CString&))
 {
     if (!list)
         return;
     for (int i = 0; i < list->GetItemCount(); ++i)
-        list->ModifyItemString(i, ReplaceDefaultName(list->GetItemText(i), g_languageId, word, englishWord, chineseWord));
+        list->ModifyItemString(i, displayName(list->GetItemText(i)));
 }
 
 void RenameDefaultProfiles(DListBox* list)
 {
-    RenameDefaultItems(list, Text(kTextProfileWord), L"Profile", L"配置方案");
+    RenameDefaultItems(list, &KeyboardDlg::ProfileDisplayName);
 }
 
 void RenameDefaultMacros(DListBox* list)
 {
-    RenameDefaultItems(list, Text(kTextMacroWord), L"Macro", L"宏");
+    RenameDefaultItems(list, &KeyboardDlg::MacroDisplayName);
 }
 
 } // namespace

@@ -60,8 +60,6 @@ constexpr int kLoopTypes[3] = {0, 16, 32};
 // Default name prefixes as they are stored.
 constexpr wchar_t kEnglishMacroPrefix[] = L"Macro";
 constexpr wchar_t kChineseMacroPrefix[] = L"\u5B8F";
-constexpr int kChineseLanguage = 2052;
-constexpr int kEnglishLanguage = 1033;
 
 CString Text(int id)
 {
@@ -105,13 +103,7 @@ void StyleEdit(MEdit* edit, int limit, bool digits)
 
 CString KeyboardDlg::MacroDisplayName(const CString& stored)
 {
-    // Default names keep the prefix of the language they were made in.
-    const int english = static_cast<int>(wcslen(kEnglishMacroPrefix));
-    if (g_languageId == kChineseLanguage && stored.Left(english) == kEnglishMacroPrefix)
-        return Text(kTextMacroPrefix) + stored.Mid(english);
-    if (g_languageId == kEnglishLanguage && stored.Left(1) == kChineseMacroPrefix)
-        return Text(kTextMacroPrefix) + stored.Mid(1);
-    return stored;
+    return ReplaceDefaultName(stored, g_languageId, Text(kTextMacroPrefix), kEnglishMacroPrefix, kChineseMacroPrefix);
 }
 
 void KeyboardDlg::BuildMacroPage()

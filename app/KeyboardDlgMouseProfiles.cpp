@@ -21,8 +21,6 @@ constexpr int kFirstRunProfiles = 3;
 
 constexpr wchar_t kEnglishProfilePrefix[] = L"Profile";
 constexpr wchar_t kChineseProfilePrefix[] = L"\u914D\u7F6E\u65B9\u6848";
-constexpr int kChineseLanguage = 2052;
-constexpr int kEnglishLanguage = 1033;
 
 CString Text(int id)
 {
@@ -33,13 +31,8 @@ CString Text(int id)
 
 CString KeyboardDlg::ProfileDisplayName(const CString& stored)
 {
-    const int english = static_cast<int>(wcslen(kEnglishProfilePrefix));
-    const int chinese = static_cast<int>(wcslen(kChineseProfilePrefix));
-    if (g_languageId == kChineseLanguage && stored.Left(english) == kEnglishProfilePrefix)
-        return Text(kTextProfilePrefix) + stored.Mid(english);
-    if (g_languageId == kEnglishLanguage && stored.Left(chinese) == kChineseProfilePrefix)
-        return Text(kTextProfilePrefix) + stored.Mid(chinese);
-    return stored;
+    return ReplaceDefaultName(stored, g_languageId, Text(kTextProfilePrefix), kEnglishProfilePrefix,
+                              kChineseProfilePrefix);
 }
 
 void KeyboardDlg::LoadMouseProfiles()

@@ -281,12 +281,16 @@ TEST_F(DpiPageTest, LoadingFillsThePageFromTheProfile)
 TEST_F(DpiPageTest, AReloadAfterTheProfileChangedShowsThatProfilesValues)
 {
     MouseWithSettings();
-    // Profile 2 was added without rows: it gets the first-run values.
-    Store(L"dpi_group0_value", L"400", 2);
-    Store(L"report_rate", L"1", 2);
-    dlg.m_profileId = 2;
+    // The first reload makes the first-run profiles; profile 2 becomes the
+    // current one, and the next reload shows it.
     dlg.QueueJob(kJobReloadPages);
     RunQueued();
+    Store(L"dpi_group0_value", L"400", 2);
+    Store(L"report_rate", L"1", 2);
+    GetDeviceDataDB()->SetCurrentProfile(2);
+    dlg.QueueJob(kJobReloadPages);
+    RunQueued();
+    EXPECT_EQ(dlg.m_profileId, 2);
     EXPECT_EQ(Stage(0)->GetDPIValue(), 400);
     EXPECT_EQ(Stage(3)->GetDPIValue(), 1600);
     EXPECT_EQ(Stage(2)->GetCheckState(), 1);
@@ -295,7 +299,7 @@ TEST_F(DpiPageTest, AReloadAfterTheProfileChangedShowsThatProfilesValues)
     EXPECT_EQ(Setting(L"dpi_group6_rgb", 2), CString(L"16777215"));
 
     Store(L"dpi_group0_value", L"10000");
-    dlg.m_profileId = 1;
+    GetDeviceDataDB()->SetCurrentProfile(1);
     dlg.QueueJob(kJobReloadPages);
     RunQueued();
     EXPECT_EQ(Stage(0)->GetDPIValue(), 10000);
