@@ -144,12 +144,21 @@ no_message_box() {
 }
 
 # Presses a point of the shown message box (380 x 200): its one button at
-# 190 175, or OK at 120 175 and cancel at 260 175.
+# 190 175, or OK at 120 175 and cancel at 260 175. The box is looked up
+# again when its window went away meanwhile: Wine makes a window's X window
+# again when its style changes.
 click_message_box() {
     local box bx by
-    box="$(message_box)" || fail "no message box to press"
-    read -r bx by < <(xdotool getwindowgeometry "$box" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-    xdotool mousemove $((bx + $1 + 1)) $((by + $2 + 1)) sleep 0.05 mousemove $((bx + $1)) $((by + $2)) sleep 0.1 click 1
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        if box="$(message_box)" &&
+            read -r bx by < <(xdotool getwindowgeometry "$box" 2>/dev/null |
+                sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p') && [ -n "$by" ]; then
+            xdotool mousemove $((bx + $1 + 1)) $((by + $2 + 1)) sleep 0.05 mousemove $((bx + $1)) $((by + $2)) sleep 0.1 click 1
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "no message box to press"
 }
 
 has_log() {
