@@ -184,8 +184,11 @@ public:
     // The timers of the version checks; nothing sets them.
     static constexpr UINT kSoftwareVersionTimer = 200;
     static constexpr UINT kFirmwareVersionTimer = 300;
-    // Device types: up to kLastKeyboardType keyboards, above mice.
+    // Device types: up to kLastKeyboardType keyboards, above mice; each
+    // kind has a second family with commands of its own.
     static constexpr int kLastKeyboardType = 600;
+    static constexpr int kSecondKeyboardFamily = 200;
+    static constexpr int kSecondMouseFamily = 700;
 
     KeyboardDlg();
     // Stops the worker, ends a macro playback, stops the key monitor before
@@ -815,6 +818,9 @@ private:
     // (made from the layout first when there are none) and selects the
     // profile's active mode, which becomes m_lightMode.
     void ListLightModes(DListBox* list, const std::function<bool(const LightRow&)>& listed);
+    // The two lists by their pages' rules: the modes a device of the type offers.
+    void ListKeyboardLightModes();
+    void ListMouseLightModes();
     // Changes a setting of the Visualizer while its render thread is idle,
     // then stores the music row of the current profile as `store` changes it.
     void ChangeMusicSetting(const std::function<void()>& apply, const std::function<void(MusicLayerRow&)>& store);
@@ -834,12 +840,10 @@ private:
     void StopWorker();
     // Parts of the language refresh: the frame's tooltips, a tab set's
     // items and the home page's status; the page title by a tab item id of
-    // the pages given (0 empties it); a settings page; a light mode list
-    // refilled from the current profile's rows.
+    // the pages given (0 empties it); a settings page.
     void RefreshFrameTexts(MTabCtrl* tabs);
     void RefreshPageTitle(int itemId, std::initializer_list<int> pageIds);
     void RefreshConfigPageTexts(ConfigPage& page);
-    void RefillLightList(UINT listId, bool onlyPlainModes);
     // The DPI page's helpers (KeyboardDlgDpi.cpp).
     DPIControl* DpiStage(UINT id) const;
     void SetDpiCaption(int dpi, const wchar_t* gap);

@@ -32,10 +32,9 @@ constexpr UINT kEditButtonId = 79;
 // music controls are the effect combo, its slider and the second combo.
 constexpr UINT kMusicControlIds[] = {81, 83, 85};
 
-// Modes of types from kWideKeyboardType on with a flag word above this
-// (per-key, music, screen colour) are not listed.
+// Modes of the second keyboard family with a flag word above this (per-key,
+// music, screen colour) are not listed.
 constexpr int kLastPlainFlags = 10;
-constexpr int kWideKeyboardType = 200;
 
 // Picture modes.
 constexpr int kPicturePreview = 102;
@@ -132,13 +131,18 @@ void KeyboardDlg::EnsureLightModes()
 
 void KeyboardDlg::LoadLightModes()
 {
-    int type = m_deviceList ? m_deviceList->GetCurDeviceType() : 0;
+    ListKeyboardLightModes();
+    ApplyLightMode();
+}
+
+void KeyboardDlg::ListKeyboardLightModes()
+{
+    int type = ChosenDeviceType();
     if (type == 0)
         type = m_deviceType;
     ListLightModes(Find<DListBox>(*this, kModeListId), [type](const LightRow& row) {
-        return type < kWideKeyboardType || row.config_func <= kLastPlainFlags;
+        return type < kSecondKeyboardFamily || row.config_func <= kLastPlainFlags;
     });
-    ApplyLightMode();
 }
 
 void KeyboardDlg::ApplyLightMode()
@@ -278,7 +282,7 @@ void KeyboardDlg::SendLightMode()
         return;
     const auto low = [](int value) { return static_cast<unsigned char>(value); };
     DeviceFrame frame;
-    if (m_deviceType < kWideKeyboardType) {
+    if (m_deviceType < kSecondKeyboardFamily) {
         const int layer = row.config_func & kLightPerKey ? LayerIndex(*this) : 0;
         const unsigned char content[] = {low(row.brightness), low(row.speed), low(layer), low(row.direction)};
         frame = MakeKeyboardLightModeFrame(m_deviceType, m_lightMode, content, sizeof(content));
@@ -292,7 +296,7 @@ void KeyboardDlg::SendLightMode()
 LRESULT KeyboardDlg::OnColorLayerChanged()
 {
     LightRow row;
-    if (!ReadCurrentLightRow(row) || m_deviceType >= kWideKeyboardType)
+    if (!ReadCurrentLightRow(row) || m_deviceType >= kSecondKeyboardFamily)
         return 1;
     const int layer = LayerIndex(*this);
     const unsigned char content[] = {static_cast<unsigned char>(row.brightness), static_cast<unsigned char>(row.speed),

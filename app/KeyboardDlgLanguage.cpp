@@ -115,11 +115,6 @@ constexpr int kTextNoDevice = 61;
 constexpr int kTextMinimize = 3;
 constexpr int kTextWebsite = 5;
 
-// The first keyboard type whose light list hides the modes with a flag
-// word above kPlainLightModeFlags.
-constexpr int kSecondKeyboardFamily = 200;
-constexpr int kPlainLightModeFlags = 10;
-
 CString Text(int id)
 {
     return GetLanguageText(id, kDialogSection);
@@ -244,21 +239,6 @@ void KeyboardDlg::RefreshConfigPageTexts(ConfigPage& page)
     SetTitle(page.firmware, Text(ConfigPage::kTextFirmware));
 }
 
-void KeyboardDlg::RefillLightList(UINT listId, bool onlyPlainModes)
-{
-    auto* list = dynamic_cast<DListBox*>(GetControl(listId));
-    if (!list)
-        return;
-    list->DeleteAllItems();
-    std::vector<LightRow*> rows;
-    GetDeviceDataDB()->GetLightModes(m_profileId, rows);
-    for (LightRow* row : rows) {
-        if (!onlyPlainModes || row->config_func <= kPlainLightModeFlags)
-            list->AddString(Text(TextIdOf(row->name)), row->mode, -1);
-        delete row;
-    }
-}
-
 void KeyboardDlg::RefreshLanguageTexts()
 {
     RefreshPageTitle(m_mouseTabs ? m_mouseTabs->GetItemID(m_mouseTabs->GetSelectItem()) : -1, {6, 7, 8, 9, 10});
@@ -289,12 +269,9 @@ void KeyboardDlg::RefreshLanguageTexts()
     // The DPI title that names the selected stage comes with the DPI page.
     ApplyPageTexts(*this, kDpiPageTexts);
 
-    if (GetControl(kMouseLightListId)) {
-        RefillLightList(kMouseLightListId, false);
-        m_lightMode = GetDeviceDataDB()->GetActiveLightMode(m_profileId);
-        if (auto* list = dynamic_cast<DListBox*>(GetControl(kMouseLightListId)))
-            list->SetCurData(m_lightMode);
-    }
+    // The mode names again, listed by the page's own rule.
+    if (GetControl(kMouseLightListId))
+        ListMouseLightModes();
     ApplyPageTexts(*this, kMouseLightPageTexts);
     RefreshConfigPageTexts(m_mouseConfig);
     ApplyPageTexts(*this, kMacroPageTexts);
@@ -327,11 +304,8 @@ void KeyboardDlg::RefreshKeyboardTexts()
             layers->SetItemText(i, item);
         }
     }
-    if (GetControl(kKeyboardLightListId)) {
-        RefillLightList(kKeyboardLightListId, ChosenDeviceType() >= kSecondKeyboardFamily);
-        if (auto* list = dynamic_cast<DListBox*>(GetControl(kKeyboardLightListId)))
-            list->SetCurData(m_lightMode);
-    }
+    if (GetControl(kKeyboardLightListId))
+        ListKeyboardLightModes();
     RefreshConfigPageTexts(m_keyboardConfig);
     ApplyPageTexts(*this, kMacroPageTexts);
     RenameDefaultMacros(dynamic_cast<DListBox*>(GetControl(kMacroListId)));

@@ -15,8 +15,9 @@
 namespace {
 
 constexpr int kMouseLightPage = 9;
-constexpr int kFirstStreamingType = 601;
-constexpr int kLastStreamingType = 699;
+// Only the first mouse family streams.
+constexpr int kFirstStreamingType = KeyboardDlg::kLastKeyboardType + 1;
+constexpr int kLastStreamingType = KeyboardDlg::kSecondMouseFamily - 1;
 
 constexpr DWORD kScreenFramePeriodMs = 100;
 // A music setting changes only while the render thread is idle.

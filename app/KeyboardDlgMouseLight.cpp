@@ -299,11 +299,16 @@ void KeyboardDlg::QueueJobWithWaitIfIdle(int code)
 
 void KeyboardDlg::LoadMouseLightPage()
 {
+    ListMouseLightModes();
+    ShowMouseLightMode();
+}
+
+void KeyboardDlg::ListMouseLightModes()
+{
     ListLightModes(m_mouseLightModes, [this](const LightRow& row) {
         return m_deviceType <= kLastStreamingListType ||
                (row.config_func != kLightMusic && row.config_func != kLightScreenColour);
     });
-    ShowMouseLightMode();
 }
 
 void KeyboardDlg::ShowMouseLightMode()

@@ -12,11 +12,6 @@
 
 namespace {
 
-// Device types: keyboards of the first family below 200, of the second from
-// 200 to 600; mice of the first family from 601 to 699, of the second from 700.
-constexpr int kSecondKeyboardFamily = 200;
-constexpr int kSecondMouseFamily = 700;
-
 // The report-rate choice that a factory reset shows (the device's default).
 constexpr UINT kDefaultReportRateRadio = 527;
 
