@@ -188,6 +188,18 @@ traffic() {
     cat "$E2E_DIR/traffic.log"
 }
 
+# How many lines of the traffic log hold the pattern; whether at least $1
+# hold the pattern $2.
+lines_of() { traffic | grep -c -- "$1" || true; }
+has_count() { [ "$(lines_of "$2")" -ge "$1" ]; }
+
+# The settings database of the test's Windows user, read with the host's
+# sqlite3; wait_db polls a query until it answers $2 or fails with $3.
+db_file() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
+query() { sqlite3 "$(db_file)" "$1"; }
+db_is() { [ "$(query "$1")" = "$2" ]; }
+wait_db() { wait_until 15 db_is "$1" "$2" || fail "$3: '$(query "$1")', not '$2'"; }
+
 # The window's top-left corner on the screen: "X Y". The window is looked up
 # each time: Wine makes its X window again when the window's style changes.
 window_origin() {

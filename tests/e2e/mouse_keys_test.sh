@@ -21,18 +21,12 @@ apply() { click 910 670; }
 # Profile list row i (30 pixels a row from 90).
 profile_row() { echo 200 $((105 + 30 * $1)); }
 
-db_file() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
-query() { sqlite3 "$(db_file)" "$1"; }
-lines_of() { traffic | grep -c -- "$1" || true; }
-
-has_count() { [ "$(lines_of "$2")" -ge "$1" ]; }
 # Waits until the traffic log has $2 more lines with the pattern than $1.
 wait_count() {
     local before="$1" more="$2" pattern="$3"
     wait_until 20 has_count $((before + more)) "$pattern" ||
         { traffic | tail -30 >&2; fail "no $more more '$pattern'"; }
 }
-db_is() { [ "$(query "$1")" = "$2" ]; }
 
 key_frame() { echo "2B AA 55 CC 33 07 01 $1 $2 00 00"; }
 

@@ -24,12 +24,6 @@ profile_import=(105 70)
 profile_export=(155 70)
 profile_rename=(305 70)
 
-db_file() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
-query() { sqlite3 "$(db_file)" "$1"; }
-db_is() { [ "$(query "$1")" = "$2" ]; }
-wait_db() { wait_until 15 db_is "$1" "$2" || fail "$3: '$(query "$1")', not '$2'"; }
-lines_of() { traffic | grep -c -- "$1" || true; }
-has_count() { [ "$(lines_of "$2")" -ge "$1" ]; }
 xpath() { xmllint --xpath "$2" "$1"; }
 rows_of() {
     query "SELECT key_code || ':' || macro_type || ':' || macro_value || ':' || macro_value2 || ':' || macro_desc

@@ -26,6 +26,7 @@
 #include "WaitFor.h"
 #include "WindowPresser.h"
 #include "app/MainWindowTestSupport.h"
+#include "app/StoredRows.h"
 #include "storage/TempFolder.h"
 
 namespace {
@@ -318,13 +319,7 @@ TEST_F(MousePagesTest, AShortcutOutsideItsRangeSendsNothing)
 TEST_F(MousePagesTest, DeletingAMacroClearsItsButtonsAndSendsTheMousesTable)
 {
     const int id = MakeMacro(2);
-    KeyMacroRow binding;
-    binding.profile = 1;
-    binding.key_code = 210;
-    binding.macro_type = 3;
-    binding.macro_value = id;
-    binding.macro_desc = L"M";
-    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(binding), 0);
+    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(KeyRow(210, 3, id, L"M")), 0);
     dlg.LoadMacroList();
     dlg.ShowMouseKeyAssignments(1);
     ASSERT_EQ(dlg.m_mouseKeyList->GetItemKeyDesc(2), CString(L"M"));
@@ -657,15 +652,7 @@ TEST_F(MousePagesTest, TheKeyAndProfileMenusCommandsComeOnlyFromTheirOpenMenu)
     dlg.LoadProfiles();
     ASSERT_EQ(profiles->GetItemCount(), 3);
     profiles->SetCurSel(2);
-    auto assign = [] {
-        KeyMacroRow row;
-        row.profile = 1;
-        row.key_code = 0x04;
-        row.macro_type = 2;
-        row.macro_value = 0x3B;
-        row.macro_desc = L"F2";
-        return GetDeviceDataDB()->SetKeyBinding(row) > 0;
-    };
+    auto assign = [] { return GetDeviceDataDB()->SetKeyBinding(KeyRow(0x04, 2, 0x3B, L"F2")) > 0; };
     auto assigned = [] {
         KeyMacroRow row;
         return GetDeviceDataDB()->GetKeyBinding(1, 0, 0x04, row);
@@ -704,18 +691,8 @@ TEST_F(MousePagesTest, AMouseProfileImportShowsItsButtonsAndItsNewMacro)
     // Profile 2 plays a macro on the middle button and a middle click on the
     // right one; its file is imported into profile 1.
     const int macro = MakeMacro(2);
-    KeyMacroRow binding;
-    binding.profile = 2;
-    binding.key_code = 210;
-    binding.macro_type = 3;
-    binding.macro_value = macro;
-    binding.macro_desc = L"M";
-    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(binding), 0);
-    binding.key_code = 209;
-    binding.macro_type = 5;
-    binding.macro_value = 210;
-    binding.macro_desc = L"Middle";
-    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(binding), 0);
+    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(KeyRow(210, 3, macro, L"M", 2)), 0);
+    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(KeyRow(209, 5, 210, L"Middle", 2)), 0);
     TempFolder files;
     ASSERT_TRUE(dlg.ExportProfileTo(2, L"Two", true, files + L"two.xml"));
     // Renamed, the stored macro is not the file's one: the import makes it.
