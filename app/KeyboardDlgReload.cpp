@@ -1,5 +1,6 @@
-// The worker jobs that belong to no single page: the reload of every page of
-// a newly chosen device (job 5), the chosen mouse profile sent whole (job 12)
+// The worker jobs that belong to no single page: the Visualizer's start with
+// the first device refresh (jobs 1 and 2), the reload of every page of a
+// newly chosen device (job 5), the chosen mouse profile sent whole (job 12)
 // and the factory reset command of the device's type (job 10).
 
 #include "KeyboardDlg.h"
@@ -109,6 +110,17 @@ void KeyboardDlg::ApplyProfileToDevice()
     // The device takes its new DPI stage before the report rate.
     DeviceSleep(kProfileApplyPauseMs);
     RunPageStep(SendReportRate);
+}
+
+void KeyboardDlg::StartVisualizerAndRefresh()
+{
+    if (m_visualizerStarted)
+        return;
+    StartVisualizer();
+    // Music frames wait until the music mode asks for them.
+    m_visualizer.SetActive(false);
+    RefreshDeviceStates();
+    UpdateDevicePage();
 }
 
 void KeyboardDlg::SendFactoryReset()
