@@ -41,6 +41,18 @@ wait_until 15 lcid_is 1033 || fail "the first start did not store LCID 1033"
 sim attach 3A6E 6650 mouse
 wait_log '3A6E:6650 output 65 00 07 F9'
 wait_quiet 3
+# The DPI page's title, which names the chosen stage's value, in English.
+dpi_title=(380 460 200 30)
+stages=(420 500 520 120)
+open_dpi() {
+    for _ in 1 2 3; do
+        click $(tab 3)
+        wait_bright "$1" "${stages[@]}" 0.02 >/dev/null && return 0
+    done
+    return 1
+}
+open_dpi dpi-en || fail "the DPI tab shows no stages"
+dpi_english="$(region_sum "$(shot dpi-en)" "${dpi_title[@]}")"
 open_settings || fail "the settings tab shows no settings page"
 english="$(wait_bright settings-mouse-en "${page_texts[@]}" 0.02)" || fail "the settings page shows no texts"
 english_texts="$(region_sum "$english" "${page_texts[@]}")"
@@ -55,7 +67,10 @@ wait_until 10 lcid_is 2052 || fail "choosing Chinese stored LCID '$(reg_value LC
 chinese="$(wait_region_change settings-mouse-zh "$english_texts" "${page_texts[@]}")" ||
     fail "the page's texts did not change to Chinese"
 [ "$(region_sum "$chinese" "${page_title[@]}")" != "$english_title" ] || fail "the page title stayed English"
-ok "choosing Chinese stores 2052 and sets the page's and the frame's texts in Chinese"
+open_dpi dpi-zh-open || fail "the DPI tab shows no stages after the language change"
+wait_region_change dpi-zh "$dpi_english" "${dpi_title[@]}" >/dev/null || fail "the DPI title stayed English"
+open_settings || fail "the settings tab shows no settings page again"
+ok "choosing Chinese stores 2052 and sets the page's and the frame's texts in Chinese, the DPI title too"
 click 195 169
 sleep 0.5
 click 195 241   # English
