@@ -10,21 +10,15 @@
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
 
-tab() { echo 31 $((60 + $1 * 61 + 30)); }
 page_texts=(80 120 230 120)      # the language label, the combo and the autostart box
 reset_button=(80 360 220 36)
 lcid_is() { [ "$(reg_value LCID)" = "$1" ]; }
 database() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
-query() { sqlite3 "$(database)" "$1"; }
-# The settings page is the one with the factory reset button; a click that a
-# job's disabled window lost is given again.
-open_settings() {
-    for _ in 1 2 3; do
-        click $(tab 4)
-        wait_bright "$1" "${reset_button[@]}" 0.02 >/dev/null && return 0
-    done
-    return 1
-}
+# The program may hold the file in a write while the reloaded pages store
+# their rows: the host's queries wait for it.
+query() { sqlite3 -cmd ".timeout 10000" "$(database)" "$1"; }
+# The settings page is the one with the factory reset button.
+open_settings() { open_tab 4 "$1" "${reset_button[@]}"; }
 
 # Rows of every kind under profile 99, a key action and a macro with a step.
 seed() {
