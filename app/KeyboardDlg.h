@@ -81,6 +81,7 @@ struct CreatedMacro
 
 // Worker job codes (the worker's table is KeyboardDlg::RunJob).
 enum : int {
+    kJobStartVisualizer = 1,   // StartVisualizerAndRefresh; nothing queues it
     kJobRefreshOnArrival = 2,  // start-up and device arrival: rescan, show the fitting page
     kJobRefreshOnRemoval = 3,  // device removal: the same
     kJobSelectDevice = 4,      // OnDeviceTypeChanged
@@ -337,6 +338,9 @@ public:
     void ReloadDevicePages();
     // Job 12: the chosen mouse profile, whole, to the device.
     void ApplyProfileToDevice();
+    // Jobs 1 and 2, the first time only: the Visualizer started, its music
+    // frames held back, and the device states and page refreshed.
+    void StartVisualizerAndRefresh();
     // Job 10: the reset command of the current device's type, then its
     // pages reloaded.
     void SendFactoryReset();
@@ -498,7 +502,7 @@ public:
     void ApplyMusicLayer(int profile);
     LRESULT OnMusicEffectChanged();
     LRESULT OnMusicLevelChanged();
-    // Job 1 or 2: the Visualizer initialised and its render thread started, once.
+    // The Visualizer initialised and its render thread started, once.
     void StartVisualizer();
 
     // Ends the macro playback that job 11 runs now, before its next step,

@@ -276,6 +276,19 @@ wait_bright() {
     done
 }
 
+# Opens item n of the shown tab set until a region of the page shows
+# something: a click that a job's disabled window lost is given again.
+#   open_tab <item> <shot name> <x> <y> <w> <h>
+open_tab() {
+    local item="$1" name="$2"
+    shift 2
+    for _ in 1 2 3; do
+        click 31 $((60 + item * 61 + 30))
+        wait_bright "$name" "$@" 0.02 >/dev/null && return 0
+    done
+    return 1
+}
+
 reg_value() {
     wine reg query 'HKCU\Software\Ostrel Q770' /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { print $3 }'
 }
