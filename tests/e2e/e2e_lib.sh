@@ -36,6 +36,10 @@ ok() {
 e2e_cleanup() {
     local status=$?
     if [ -n "$E2E_DIR" ]; then
+        if [ "$status" != 0 ] && [ -s "$E2E_DIR/traffic.log" ]; then
+            echo "-- the last reports of the traffic log:" >&2
+            tail -n 25 "$E2E_DIR/traffic.log" | cut -c1-160 >&2
+        fi
         # The prefix's own server ends every process of the test with it.
         WINEPREFIX="$E2E_DIR/wineprefix" wineserver -k >/dev/null 2>&1 || true
         WINEPREFIX="$E2E_DIR/wineprefix" wineserver -w >/dev/null 2>&1 || true
