@@ -25,9 +25,11 @@ public:
     // only when the size changed. False when none can be made.
     bool Fit(HDC reference, int width, int height);
     // Whether every pixel is what a paint left there: false for a new
-    // buffer until MarkFilled, so its first paint covers it whole.
+    // buffer until MarkFilled, and after MarkStale (a paint that was
+    // skipped), so the next paint covers it whole.
     bool Filled() const { return m_filled; }
     void MarkFilled() { m_filled = m_buffer != nullptr; }
+    void MarkStale() { m_filled = false; }
     HDC Dc() const;
     // The pixels, bottom-up rows of Width() ARGB values.
     DWORD* Bits() const { return m_bits; }

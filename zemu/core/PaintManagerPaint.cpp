@@ -188,8 +188,10 @@ BOOL PaintManager::OnPaint()
     const double started = NowMs();
     RunPendingUpdates();
     if (::IsIconic(m_hWnd)) {
-        // Nothing to show; validating keeps the window from asking again.
+        // Nothing to show; validating keeps the window from asking again,
+        // and the next paint, once restored, refreshes all it skipped.
         ::ValidateRect(m_hWnd, nullptr);
+        m_pBack->MarkStale();
         return TRUE;
     }
     OwnedRegion update(CreateRectRgn(0, 0, 0, 0));

@@ -680,3 +680,32 @@ TEST_F(WindowPaintManager, AChildOfAPanelThatFitsRepaintsItsOwnRectangleOnly)
     child->UpdateControl(TRUE, FALSE);
     EXPECT_EQ(UpdateRectOf(host.GetSafeHwnd()), CRect(0, 0, 300, 200));
 }
+
+TEST_F(WindowPaintManager, WhatChangedWhileMinimisedIsPaintedByTheFirstPaintAfterwards)
+{
+    host.pm.SetLayeredWindow(TRUE);
+    ASSERT_NE(host.Create(nullptr, L"layered", WS_POPUP, WS_EX_TOPMOST, CRect(320, 320, 440, 400)), nullptr);
+    host.pm.SetLayeredWindow(TRUE);
+    Probe* changed = AddRoot(1, CRect(10, 10, 40, 40), RGB(200, 10, 10));
+    Probe* other = AddRoot(2, CRect(70, 10, 100, 40), RGB(10, 10, 200));
+    const HWND hwnd = host.GetSafeHwnd();
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    PaintAll();
+    ::ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(hwnd) != FALSE; }));
+    changed->colour = RGB(10, 200, 10);
+    host.pm.OnControlUpdate(changed->GetRect(), TRUE, changed);
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_PAINT, 0, 0), 1);  // skipped while minimised
+    // A layered window is not repainted by the system when it comes back.
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    ::ValidateRect(hwnd, nullptr);
+    ASSERT_FALSE(IsIconic(hwnd));
+    const int draws = changed->draws;
+
+    // Any later request paints the skipped change too.
+    host.pm.OnControlUpdate(other->GetRect(), FALSE, other);
+    host.PaintNow();
+    EXPECT_EQ(changed->draws, draws + 1);
+    EXPECT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(320 + 25, 320 + 25), 0x0AC80A, 8); }, 2000))
+        << std::hex << zemutest::ScreenPixel(345, 345);
+}
