@@ -6,11 +6,13 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "MControlFont.h"
 #include "MPanel.h"
 #include "CArea.h"
 #include "PaintManager.h"
+#include "zemu/OtherThread.h"
 #include "zemu/ZemuTestCanvas.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
@@ -41,6 +43,19 @@ protected:
     {
         ::InvalidateRect(host.GetSafeHwnd(), nullptr, FALSE);
         host.PaintNow();
+    }
+    // The host as a layered window at (320, 320) of the screen, with a red
+    // probe at (10, 10) and a blue one at (70, 10), shown and painted.
+    std::pair<Probe*, Probe*> OpenLayeredWithTwoProbes()
+    {
+        host.pm.SetLayeredWindow(TRUE);
+        if (!host.Create(nullptr, L"layered", WS_POPUP, WS_EX_TOPMOST, CRect(320, 320, 440, 400))) return {};
+        host.pm.SetLayeredWindow(TRUE);
+        Probe* red = AddRoot(1, CRect(10, 10, 40, 40), RGB(200, 10, 10));
+        Probe* blue = AddRoot(2, CRect(70, 10, 100, 40), RGB(10, 10, 200));
+        ::ShowWindow(host.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        PaintAll();
+        return {red, blue};
     }
 };
 
@@ -551,13 +566,7 @@ namespace {
 // program's worker runs beside its window; true when it ended in time.
 bool RunsBesideThePump(const std::function<void()>& work)
 {
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            (*static_cast<const std::function<void()>*>(p))();
-            return 0;
-        },
-        const_cast<std::function<void()>*>(&work), 0, nullptr);
+    HANDLE thread = zemutest::StartOnAnotherThread(work);
     if (!thread) return false;
     const bool done = PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; });
     if (!done) TerminateThread(thread, 1);
@@ -593,13 +602,8 @@ public:
 
 TEST_F(WindowPaintManager, ALayeredWindowRepaintsAndShowsOnlyWhatChanged)
 {
-    host.pm.SetLayeredWindow(TRUE);
-    ASSERT_NE(host.Create(nullptr, L"layered", WS_POPUP, WS_EX_TOPMOST, CRect(320, 320, 440, 400)), nullptr);
-    host.pm.SetLayeredWindow(TRUE);
-    Probe* changed = AddRoot(1, CRect(10, 10, 40, 40), RGB(200, 10, 10));
-    Probe* apart = AddRoot(2, CRect(70, 10, 100, 40), RGB(10, 10, 200));
-    ::ShowWindow(host.GetSafeHwnd(), SW_SHOWNOACTIVATE);
-    PaintAll();
+    const auto [changed, apart] = OpenLayeredWithTwoProbes();
+    ASSERT_NE(changed, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(320 + 85, 320 + 25), 0x0A0AC8, 8); }, 2000));
     const int apartDraws = apart->draws;
 
@@ -663,34 +667,30 @@ TEST_F(WindowPaintManager, AChildOfAPanelThatFitsRepaintsItsOwnRectangleOnly)
 {
     ASSERT_NE(host.Open(CRect(0, 0, 300, 200)), nullptr);
     auto* panel = static_cast<MPanel*>(host.pm.AddControl(1, new MPanel(&host, 1, CRect(0, 0, 300, 200), TRUE)));
-    auto* child = new Probe(panel, 2, CRect(10, 10, 60, 60));
-    child->SetManager(&host.pm);
-    panel->GetControls().push_back(child);
-    panel->SetRect(CRect(0, 0, 300, 200));
-    PaintAll();
+    // A child added, the panel laid out again and painted.
+    auto add = [&](UINT id, CRect rect) {
+        auto* probe = new Probe(panel, id, rect);
+        probe->SetManager(&host.pm);
+        panel->GetControls().push_back(probe);
+        panel->SetRect(CRect(0, 0, 300, 200));
+        PaintAll();
+        return probe;
+    };
+    Probe* child = add(2, CRect(10, 10, 60, 60));
     child->UpdateControl(TRUE, FALSE);
     EXPECT_EQ(UpdateRectOf(host.GetSafeHwnd()), child->GetRect());
 
     // Content that scrolls moves with the bars: the whole panel again.
-    auto* low = new Probe(panel, 3, CRect(10, 150, 60, 400));
-    low->SetManager(&host.pm);
-    panel->GetControls().push_back(low);
-    panel->SetRect(CRect(0, 0, 300, 200));
-    PaintAll();
+    add(3, CRect(10, 150, 60, 400));
     child->UpdateControl(TRUE, FALSE);
     EXPECT_EQ(UpdateRectOf(host.GetSafeHwnd()), CRect(0, 0, 300, 200));
 }
 
 TEST_F(WindowPaintManager, WhatChangedWhileMinimisedIsPaintedByTheFirstPaintAfterwards)
 {
-    host.pm.SetLayeredWindow(TRUE);
-    ASSERT_NE(host.Create(nullptr, L"layered", WS_POPUP, WS_EX_TOPMOST, CRect(320, 320, 440, 400)), nullptr);
-    host.pm.SetLayeredWindow(TRUE);
-    Probe* changed = AddRoot(1, CRect(10, 10, 40, 40), RGB(200, 10, 10));
-    Probe* other = AddRoot(2, CRect(70, 10, 100, 40), RGB(10, 10, 200));
+    const auto [changed, other] = OpenLayeredWithTwoProbes();
+    ASSERT_NE(changed, nullptr);
     const HWND hwnd = host.GetSafeHwnd();
-    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    PaintAll();
     ::ShowWindow(hwnd, SW_MINIMIZE);
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(hwnd) != FALSE; }));
     changed->colour = RGB(10, 200, 10);
