@@ -6,7 +6,9 @@
 // The fixed waits on that road are the worker's pause between two ticks
 // (33 ms, so a job waits up to that long, 16.5 ms on average) and none in the
 // sender (the stage command reads nothing back). Prints the latencies beside
-// those figures.
+// those figures, with the window shown (the release repaints the slider, and
+// the worker's disabling of the window is answered by the UI thread that
+// paints) and hidden (the worker's road alone).
 //
 // Links the program's code with the simulated bus on the real clock.
 #include "BenchClock.h"
@@ -158,15 +160,14 @@ int main()
         PumpUntil([&] { return Idle(dlg); }, 5000);
 
         const std::vector<double> shown = Releases(dlg);
-        // The same with the window hidden: no repaint on the UI thread, which
-        // the worker's disabling of the window waits for.
+        // The same with the window hidden: nothing is painted.
         ShowWindow(dlg.GetSafeHwnd(), SW_HIDE);
         PumpUntil([] { return false; }, 200);
         const std::vector<double> hidden = Releases(dlg);
         std::printf("DPI slider release to the last byte of the stage frame at the device\n");
         std::printf("fixed waits on the road: the worker's tick, up to %d ms; the sender's, 0 ms\n",
                     KeyboardDlg::kWorkerPeriodMs);
-        Print("window shown (each release repaints it)", shown);
+        Print("window shown (each release repaints the slider)", shown);
         Print("window hidden (the worker's road alone)", hidden);
         ok = !shown.empty() && !hidden.empty();
         dlg.DestroyWindow();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "CArea.h"
@@ -279,4 +280,26 @@ TEST_F(TabDrawing, TheSlideMovesThePagesOneWayForwardsAndTheOtherBackwards)
         for (int x : {10, 150, 290}) EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(x, 140), c.end));
     }
     EXPECT_TRUE(blue->IsVisible() != red->IsVisible());
+}
+
+TEST_F(TabDrawing, TheTabSetsOfOneWindowDecodeASharedIconOnce)
+{
+    const std::wstring image = Looks();
+    auto first = std::make_unique<MTabCtrl>(&parent, 47, CRect(0, 0, 300, 40), TRUE, TRUE);
+    MTabCtrl second(&parent, 48, CRect(0, 0, 300, 40), TRUE, TRUE);
+    for (MTabCtrl* tabs : {first.get(), &second}) {
+        tabs->SetManager(&pm);
+        tabs->SetTabCtrlHeight(40);
+        tabs->InsertItem(0, L"", image.c_str(), nullptr, 4, 100);
+    }
+    ASSERT_NE(first->GetItemInfo(0)->image, nullptr);
+    EXPECT_EQ(first->GetItemInfo(0)->image, second.GetItemInfo(0)->image);
+    EXPECT_EQ(pm.AddImgResInfo(image.c_str(), 4)->pImage, second.GetItemInfo(0)->image);
+
+    // The image is the window's: a strip that goes leaves it to the other.
+    first.reset();
+    second.SetSelectItem(0);
+    Canvas canvas(300, 40, 0xFF000000);
+    DrawOn(second, canvas);
+    EXPECT_EQ(canvas.Pixel(50, 20) & 0x00FFFFFF, 0x00FF00u);
 }

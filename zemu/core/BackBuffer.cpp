@@ -54,4 +54,5 @@ void BackBuffer::Release()
     m_bits = m_backgroundBits = nullptr;
     m_width = m_height = 0;
     m_rendered = false;
+    m_filled = false;
 }

@@ -24,6 +24,12 @@ public:
     // A 32-bit bottom-up DIB of the client size; a new one (its pixels lost)
     // only when the size changed. False when none can be made.
     bool Fit(HDC reference, int width, int height);
+    // Whether every pixel is what a paint left there: false for a new
+    // buffer until MarkFilled, and after MarkStale (a paint that was
+    // skipped), so the next paint covers it whole.
+    bool Filled() const { return m_filled; }
+    void MarkFilled() { m_filled = m_buffer != nullptr; }
+    void MarkStale() { m_filled = false; }
     HDC Dc() const;
     // The pixels, bottom-up rows of Width() ARGB values.
     DWORD* Bits() const { return m_bits; }
@@ -46,5 +52,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_rendered = false;
+    bool m_filled = false;
     unsigned m_lookVersion = 0;
 };

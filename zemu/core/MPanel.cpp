@@ -81,11 +81,19 @@ LRESULT MPanel::OnControlUpdate(CRect rect, BOOL erase, MControl* child)
             }
         }
     }
+    const bool scrolled = m_nVirtualHeight > m_rect.Height() || m_nVirtualWidth > m_rect.Width();
     const int dy = m_nVirtualHeight > m_rect.Height() ? VerticalOffset() : 0;
     const int dx = m_nVirtualWidth > m_rect.Width() ? HorizontalOffset() : 0;
     area.OffsetRect(-dx, -dy);
-    area.UnionRect(area, m_rect);
-    InvalidateRect(&area, FALSE);
+    if (scrolled || child == m_pScrollV || child == m_pScrollH) {
+        // The content moves with the bars: all of it is shown again.
+        area.UnionRect(area, m_rect);
+    } else {
+        // Content that fits stays in place: only what changed, within the
+        // panel, is painted again.
+        area &= m_rect;
+    }
+    if (m_pManager && !area.IsRectEmpty()) m_pManager->InvalidateRect(area, FALSE);
     return 0;
 }
 

@@ -26,7 +26,8 @@ PaintManager::PaintManager()
       m_nBackMode(0), m_nBackValue(4), m_bDropRegistered(FALSE), m_bInPosChanged(FALSE), m_bCaretPhase(FALSE),
       m_bCaretShown(FALSE), m_pCaretOwner(nullptr), m_pCaretControl(nullptr), m_nRouting(0),
       m_pBack(std::make_unique<BackBuffer>()), m_hShownCursor(nullptr), m_hWantedCursor(nullptr),
-      m_bRoutingMove(FALSE), m_nLookVersion(0), m_dLastPaintWork(0)
+      m_bRoutingMove(FALSE), m_nLookVersion(0), m_dLastPaintWork(0),
+      m_bShowWhole(TRUE)
 {
 }
 
@@ -393,11 +394,9 @@ void PaintManager::RunPendingUpdates()
 
 void PaintManager::InvalidateRect(CRect rect, BOOL erase)
 {
-    if (!IsLive()) return;
-    if (m_bLayered)
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    else
-        ::InvalidateRect(m_hWnd, &rect, erase);
+    // A layered window too: its back buffer keeps the rest, and the paint
+    // shows the system what changed.
+    if (IsLive()) ::InvalidateRect(m_hWnd, &rect, erase);
 }
 
 void PaintManager::Invalidate()

@@ -64,6 +64,9 @@ UINT PaintManager::GetModifierCode()
 
 LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // After a show or a size change the system may hold no picture of a
+    // layered window, or an old one.
+    if (msg == WM_SIZE || (msg == WM_SHOWWINDOW && wParam)) m_bShowWhole = TRUE;
     // Controls removed by the handlers below are deleted once this returns.
     RoutingScope routing(this);
     for (MControl* c : MControl::Snapshot(m_controls, m_csControl))
@@ -460,7 +463,8 @@ BOOL PaintManager::OnNcActivate(BOOL active)
         }
         m_pHover = nullptr;
     }
-    if (IsLive()) ::InvalidateRect(m_hWnd, nullptr, m_bLayered ? TRUE : FALSE);
+    // Nothing the window draws depends on its activation: the controls
+    // released above ask for their own repaint, and no other pixel changes.
     return TRUE;
 }
 

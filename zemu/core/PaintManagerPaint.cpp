@@ -127,8 +127,8 @@ bool PaintManager::AddStaleControls(const std::vector<MControl*>& list, std::vec
 std::vector<CRect> PaintManager::PaintBoxes(HRGN update, const CRect& client)
 {
     std::vector<CRect> boxes;
-    if (m_bLayered) {
-        // A layered window is shown whole from the buffer.
+    if (!m_pBack->Filled()) {
+        // A new buffer holds nothing yet, and a layered window shows it all.
         boxes.push_back(client);
     } else {
         boxes = RegionRects(update);
@@ -188,8 +188,10 @@ BOOL PaintManager::OnPaint()
     const double started = NowMs();
     RunPendingUpdates();
     if (::IsIconic(m_hWnd)) {
-        // Nothing to show; validating keeps the window from asking again.
+        // Nothing to show; validating keeps the window from asking again,
+        // and the next paint, once restored, refreshes all it skipped.
         ::ValidateRect(m_hWnd, nullptr);
+        m_pBack->MarkStale();
         return TRUE;
     }
     OwnedRegion update(CreateRectRgn(0, 0, 0, 0));
@@ -198,6 +200,7 @@ BOOL PaintManager::OnPaint()
 
     CRect client;
     ::GetClientRect(m_hWnd, &client);
+    const bool ready = m_hPaintDC && m_pBack->Fit(m_hPaintDC, client.Width(), client.Height());
     const std::vector<CRect> boxes = PaintBoxes(update.Get(), client);
     // The boxes are valid from here on: what is invalidated while they are
     // painted (the caret, say) is left for the next paint. Painting through
@@ -211,22 +214,50 @@ BOOL PaintManager::OnPaint()
     }
     ValidateRgn(m_hWnd, painted.Get());
 
-    if (m_hPaintDC && m_pBack->Fit(m_hPaintDC, client.Width(), client.Height())) {
+    if (ready) {
         for (const CRect& box : boxes) PaintBox(box);
-        HDC back = m_pBack->Dc();
-        if (m_bLayered) {
-            SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-            SIZE size{client.Width(), client.Height()};
-            POINT source{0, 0};
-            BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            UpdateLayeredWindow(m_hWnd, m_hPaintDC, nullptr, &size, back, &source, 0, &blend, ULW_ALPHA);
-        } else {
-            for (const CRect& box : boxes)
-                ::BitBlt(m_hPaintDC, box.left, box.top, box.Width(), box.Height(), back, box.left, box.top, SRCCOPY);
-        }
+        m_pBack->MarkFilled();
+        ShowBoxes(boxes, client);
     }
     m_dLastPaintWork = NowMs() - started;
-    // Only what is left of the shortest paint is waited for.
-    if (m_dLastPaintWork < kMinPaintMs) Sleep(static_cast<DWORD>(std::ceil(kMinPaintMs - m_dLastPaintWork)));
+    // Only what is left of the shortest paint is waited for; a thread that
+    // sends this window a message meanwhile (the worker's EnableWindow) is
+    // answered at once rather than after the pause.
+    const double until = started + kMinPaintMs;
+    for (double left = until - NowMs(); left > 0; left = until - NowMs()) {
+        const DWORD wait = MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::ceil(left)), QS_SENDMESSAGE);
+        if (wait != WAIT_OBJECT_0) break;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     return TRUE;
+}
+
+void PaintManager::ShowBoxes(const std::vector<CRect>& boxes, const CRect& client)
+{
+    HDC back = m_pBack->Dc();
+    if (!m_bLayered) {
+        for (const CRect& box : boxes)
+            ::BitBlt(m_hPaintDC, box.left, box.top, box.Width(), box.Height(), back, box.left, box.top, SRCCOPY);
+        return;
+    }
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    // The system keeps the picture of a layered window: only the part that
+    // changed is blended into it again.
+    CRect dirty;
+    for (const CRect& box : boxes) dirty.UnionRect(dirty, box);
+    SIZE size{client.Width(), client.Height()};
+    POINT source{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    info.hdcDst = m_hPaintDC;
+    info.psize = &size;
+    info.hdcSrc = back;
+    info.pptSrc = &source;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = m_bShowWhole ? nullptr : &dirty;
+    if (UpdateLayeredWindowIndirect(m_hWnd, &info))
+        m_bShowWhole = FALSE;
 }

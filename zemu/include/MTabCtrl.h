@@ -13,8 +13,10 @@
 // selection changes (by a click or SetSelectItem). Children's notifications
 // pass on unchanged.
 //
-// The control owns its tab images; pages belong to their parents' child
-// lists (CreatePanel makes them children of the tab control).
+// Tab images come from the window's image cache, so the tab sets of one
+// window decode a shared icon once; a control without a window owns its own.
+// Pages belong to their parents' child lists (CreatePanel makes them
+// children of the tab control).
 
 #include <windows.h>
 
@@ -35,7 +37,8 @@ enum TAB_TYPE
 struct TabItemInfo
 {
     int visible = 1;
-    Gdiplus::Image* image = nullptr;   // owned by the tab control; null when it did not load
+    Gdiplus::Image* image = nullptr;   // null when it did not load
+    bool ownsImage = false;             // false: the window's image cache has it
     int frameWidth = 0;                 // image width / states
     int imageHeight = 0;
     int states = 3;

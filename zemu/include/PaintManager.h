@@ -212,8 +212,10 @@ public:
     // and look, each disjoint box of the update region (grown to the whole
     // rectangle of every control with a stale cache in it, which reads the
     // buffer under itself), draws the controls there and copies the boxes to
-    // the screen. It then pauses for what is left of 15 ms, which caps the
-    // frame rate of animations.
+    // the screen (a layered window's update names those boxes as the part
+    // that changed). It then pauses for what is left of 15 ms, which caps the
+    // frame rate of animations; the pause answers messages sent from other
+    // threads, so that their senders wait for the paint's work only.
     BOOL OnPaint();
     // The milliseconds the last paint spent, without that pause.
     double GetLastPaintWork() const { return m_dLastPaintWork; }
@@ -392,6 +394,8 @@ private:
     // The boxes a paint refreshes: the update region's rectangles, each
     // stale control they touch whole, merged until they are disjoint.
     std::vector<CRect> PaintBoxes(HRGN update, const CRect& client);
+    // Shows the back buffer's boxes: a layered window's update, or copies.
+    void ShowBoxes(const std::vector<CRect>& boxes, const CRect& client);
     // Adds the rectangle of every visible control of the tree with a stale
     // cache that touches a box without lying inside it; true when one did.
     bool AddStaleControls(const std::vector<MControl*>& list, std::vector<CRect>& boxes);
@@ -506,4 +510,7 @@ private:
     BOOL m_bRoutingMove;
     unsigned m_nLookVersion;
     double m_dLastPaintWork;
+    // The next layered update shows the whole buffer: after a show or a size
+    // change the system may hold no picture of the window.
+    BOOL m_bShowWhole;
 };

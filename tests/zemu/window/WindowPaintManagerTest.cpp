@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "MControlFont.h"
 #include "MPanel.h"
 #include "CArea.h"
 #include "PaintManager.h"
+#include "zemu/OtherThread.h"
 #include "zemu/ZemuTestCanvas.h"
 #include "ZemuTestWindow.h"
 #include "zemu/SkinScratch.h"
@@ -40,6 +43,19 @@ protected:
     {
         ::InvalidateRect(host.GetSafeHwnd(), nullptr, FALSE);
         host.PaintNow();
+    }
+    // The host as a layered window at (320, 320) of the screen, with a red
+    // probe at (10, 10) and a blue one at (70, 10), shown and painted.
+    std::pair<Probe*, Probe*> OpenLayeredWithTwoProbes()
+    {
+        host.pm.SetLayeredWindow(TRUE);
+        if (!host.Create(nullptr, L"layered", WS_POPUP, WS_EX_TOPMOST, CRect(320, 320, 440, 400))) return {};
+        host.pm.SetLayeredWindow(TRUE);
+        Probe* red = AddRoot(1, CRect(10, 10, 40, 40), RGB(200, 10, 10));
+        Probe* blue = AddRoot(2, CRect(70, 10, 100, 40), RGB(10, 10, 200));
+        ::ShowWindow(host.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        PaintAll();
+        return {red, blue};
     }
 };
 
@@ -542,4 +558,154 @@ TEST_F(WindowPaintManager, APanelWalksTheRepaintRequestsOfATickingChildOnTheUITh
     EXPECT_TRUE(PumpUntil([&] { return above->Marks() >= 3 && ticking->draws >= 3; }));
     host.pm.KillMTimer();
     EXPECT_EQ(above->Threads(), std::set<DWORD>{GetCurrentThreadId()});
+}
+
+namespace {
+
+// Runs `work` on another thread while this one pumps its messages, as the
+// program's worker runs beside its window; true when it ended in time.
+bool RunsBesideThePump(const std::function<void()>& work)
+{
+    HANDLE thread = zemutest::StartOnAnotherThread(work);
+    if (!thread) return false;
+    const bool done = PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; });
+    if (!done) TerminateThread(thread, 1);
+    CloseHandle(thread);
+    return done;
+}
+
+// A host that tells whether a message of another thread was answered while
+// it painted.
+class PaintWatchingHost : public HostWindow
+{
+public:
+    static constexpr UINT kAsk = WM_APP + 21;
+    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == kAsk) {
+            answeredWhilePainting = painting;
+            return 1;
+        }
+        if (msg != WM_PAINT) return HostWindow::OnWindowMessage(msg, wParam, lParam);
+        painting = true;
+        if (paintStarts) SetEvent(paintStarts);
+        const LRESULT result = HostWindow::OnWindowMessage(msg, wParam, lParam);
+        painting = false;
+        return result;
+    }
+    HANDLE paintStarts = nullptr;
+    bool painting = false;
+    bool answeredWhilePainting = false;
+};
+
+} // namespace
+
+TEST_F(WindowPaintManager, ALayeredWindowRepaintsAndShowsOnlyWhatChanged)
+{
+    const auto [changed, apart] = OpenLayeredWithTwoProbes();
+    ASSERT_NE(changed, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(320 + 85, 320 + 25), 0x0A0AC8, 8); }, 2000));
+    const int apartDraws = apart->draws;
+
+    changed->colour = RGB(10, 200, 10);
+    host.pm.OnControlUpdate(changed->GetRect(), TRUE, changed);
+    EXPECT_EQ(UpdateRectOf(host.GetSafeHwnd()), changed->GetRect());
+    host.PaintNow();
+    EXPECT_EQ(apart->draws, apartDraws);
+    // The system's picture keeps what was not shown again.
+    EXPECT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(320 + 25, 320 + 25), 0x0AC80A, 8); }, 2000))
+        << std::hex << zemutest::ScreenPixel(345, 345);
+    EXPECT_TRUE(SameRgb(zemutest::ScreenPixel(320 + 85, 320 + 25), 0x0A0AC8, 8))
+        << std::hex << zemutest::ScreenPixel(405, 345);
+}
+
+TEST_F(WindowPaintManager, DisablingOrDeactivatingAnUnchangedWindowRepaintsNothing)
+{
+    for (const bool layered : {false, true}) {
+        SCOPED_TRACE(layered ? "layered" : "plain");
+        HostWindow window;
+        window.pm.SetLayeredWindow(layered);
+        ASSERT_NE(window.Open(CRect(0, 0, 200, 120)), nullptr);
+        const HWND hwnd = window.GetSafeHwnd();
+        Probe* probe = zemutest::AddRootProbe(window.pm, &window, 1, CRect(20, 20, 80, 80));
+        ::InvalidateRect(hwnd, nullptr, FALSE);
+        window.PaintNow();
+        const int draws = probe->draws;
+
+        // As the worker does around a job, from its own thread.
+        ASSERT_TRUE(RunsBesideThePump([&] {
+            ::EnableWindow(hwnd, FALSE);
+            ::EnableWindow(hwnd, TRUE);
+        }));
+        SendMessageW(hwnd, WM_NCACTIVATE, FALSE, 0);
+        SendMessageW(hwnd, WM_NCACTIVATE, TRUE, 0);
+        EXPECT_TRUE(UpdateRectOf(hwnd).IsRectEmpty()) << UpdateRectOf(hwnd).Width();
+        zemutest::PumpPending();
+        EXPECT_EQ(probe->draws, draws);
+    }
+}
+
+TEST_F(WindowPaintManager, APaintsPauseAnswersAnotherThreadsMessage)
+{
+    PaintWatchingHost watched;
+    ASSERT_NE(watched.Open(CRect(0, 0, 40, 40)), nullptr);
+    watched.paintStarts = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    const HWND hwnd = watched.GetSafeHwnd();
+    // The sender asks as soon as a paint starts; the paint's work on this
+    // small window ends well within its 15 ms, and the rest is its pause.
+    ASSERT_TRUE(RunsBesideThePump([&] {
+        ::InvalidateRect(hwnd, nullptr, FALSE);
+        if (WaitForSingleObject(watched.paintStarts, 5000) == WAIT_OBJECT_0)
+            SendMessageW(hwnd, PaintWatchingHost::kAsk, 0, 0);
+    }));
+    CloseHandle(watched.paintStarts);
+    watched.paintStarts = nullptr;
+    EXPECT_TRUE(watched.answeredWhilePainting);
+}
+
+TEST_F(WindowPaintManager, AChildOfAPanelThatFitsRepaintsItsOwnRectangleOnly)
+{
+    ASSERT_NE(host.Open(CRect(0, 0, 300, 200)), nullptr);
+    auto* panel = static_cast<MPanel*>(host.pm.AddControl(1, new MPanel(&host, 1, CRect(0, 0, 300, 200), TRUE)));
+    // A child added, the panel laid out again and painted.
+    auto add = [&](UINT id, CRect rect) {
+        auto* probe = new Probe(panel, id, rect);
+        probe->SetManager(&host.pm);
+        panel->GetControls().push_back(probe);
+        panel->SetRect(CRect(0, 0, 300, 200));
+        PaintAll();
+        return probe;
+    };
+    Probe* child = add(2, CRect(10, 10, 60, 60));
+    child->UpdateControl(TRUE, FALSE);
+    EXPECT_EQ(UpdateRectOf(host.GetSafeHwnd()), child->GetRect());
+
+    // Content that scrolls moves with the bars: the whole panel again.
+    add(3, CRect(10, 150, 60, 400));
+    child->UpdateControl(TRUE, FALSE);
+    EXPECT_EQ(UpdateRectOf(host.GetSafeHwnd()), CRect(0, 0, 300, 200));
+}
+
+TEST_F(WindowPaintManager, WhatChangedWhileMinimisedIsPaintedByTheFirstPaintAfterwards)
+{
+    const auto [changed, other] = OpenLayeredWithTwoProbes();
+    ASSERT_NE(changed, nullptr);
+    const HWND hwnd = host.GetSafeHwnd();
+    ::ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(hwnd) != FALSE; }));
+    changed->colour = RGB(10, 200, 10);
+    host.pm.OnControlUpdate(changed->GetRect(), TRUE, changed);
+    EXPECT_EQ(host.pm.OnWindowMessage(WM_PAINT, 0, 0), 1);  // skipped while minimised
+    // A layered window is not repainted by the system when it comes back.
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    ::ValidateRect(hwnd, nullptr);
+    ASSERT_FALSE(IsIconic(hwnd));
+    const int draws = changed->draws;
+
+    // Any later request paints the skipped change too.
+    host.pm.OnControlUpdate(other->GetRect(), FALSE, other);
+    host.PaintNow();
+    EXPECT_EQ(changed->draws, draws + 1);
+    EXPECT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(320 + 25, 320 + 25), 0x0AC80A, 8); }, 2000))
+        << std::hex << zemutest::ScreenPixel(345, 345);
 }
