@@ -268,6 +268,7 @@ void KeyboardDlg::RefreshLanguageTexts()
 
     // The DPI title that names the selected stage comes with the DPI page.
     ApplyPageTexts(*this, kDpiPageTexts);
+    RefreshDpiCaption();
 
     // The mode names again, listed by the page's own rule.
     if (GetControl(kMouseLightListId))
