@@ -64,7 +64,7 @@ open_tab() {
             return 0
         fi
     done
-    fail "the tab $item did not open the $name page"
+    fail "the tab $item did not open the $name page (the window: $(watch_last))"
 }
 
 choose_device() {
@@ -110,6 +110,8 @@ walk_pages() {
     ok "the $device's pages show their controls ($language)"
 }
 
+# Whether the window takes input, for the messages of a failure.
+watch_start "$4" 290
 e2e_start LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 sim attach 3A5C 1150 keyboard
 wait_log '3A5C:1150 output 65 00 07 F9'
