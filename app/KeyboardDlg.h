@@ -857,6 +857,8 @@ private:
     // The DPI page's helpers (KeyboardDlgDpi.cpp).
     DPIControl* DpiStage(UINT id) const;
     void SetDpiCaption(int dpi, const wchar_t* gap);
+    // The DPI title again from the selected stage, in the current language.
+    void RefreshDpiCaption();
     // Stage `id` becomes the one the slider edits, its value shown there
     // and its index stored; job 18 is queued.
     void SelectDpiStage(UINT id);

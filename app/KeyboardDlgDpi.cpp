@@ -38,6 +38,8 @@ constexpr LPARAM kFromBody = 3;
 
 constexpr UINT kFirstReportRateId = 525;
 constexpr UINT kLastDpiStageId = 550;
+// Stages 1 to 6 are placed; stage 7 is built but never shown.
+constexpr int kShownDpiStages = 6;
 
 constexpr int kTextReportRate = 802;
 constexpr int kTextCurrentDpi = 806;
@@ -214,7 +216,7 @@ void KeyboardDlg::SizeDpiPage(CRect client)
     Place(m_dpiPanel, CRect(350, h - 270, w - 1, h - 1));
     Place(m_dpiCaption, CRect(380, h - 260, 580, h - 230));
     // Stages 1 to 6 in two touching rows of three, 160 x 60, 20 apart.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kShownDpiStages; ++i) {
         const int left = 420 + 180 * (i % 3);
         const int top = h - 220 + 60 * (i / 3);
         Place(m_dpiStages[i], CRect(left, top, left + 160, top + 60));
@@ -274,6 +276,16 @@ void KeyboardDlg::SetDpiCaption(int dpi, const wchar_t* gap)
     CString caption;
     caption.Format(L"%s%s%d", GetLanguageText(kTextCurrentDpi, kDialogSection).GetString(), gap, dpi);
     m_dpiCaption->SetTitle(caption);
+}
+
+void KeyboardDlg::RefreshDpiCaption()
+{
+    // Only the six shown stages name themselves; any other keeps the title.
+    if (m_selectedDpiButton < static_cast<int>(kFirstDpiStageId) ||
+        m_selectedDpiButton >= static_cast<int>(kFirstDpiStageId) + kShownDpiStages)
+        return;
+    if (DPIControl* stage = DpiStage(static_cast<UINT>(m_selectedDpiButton)))
+        SetDpiCaption(stage->GetDPIValue(), kLoadedGap);
 }
 
 // ---- the loader ----

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "ControlHost.h"
@@ -175,6 +176,40 @@ TEST_F(KeyboardDrawing, EachModeOutlinesTheKeysInItsColours)
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(45, 65), kPicture, 0));
         EXPECT_TRUE(zemutest::SameRgb(canvas.Pixel(30, 40), kBackground, 0));
     }
+}
+
+// The outlines of keys of a layout's size (31 pixels square, and a tall
+// one) stay on their keys: no corner of the thick pen spikes out beside them.
+TEST_F(KeyboardDrawing, OutlinesOfSmallKeysStayOnTheirKeys)
+{
+    EXPECT_TRUE(zemutest::WritePng(skin.Path(L"kb.png"), 160, 60, [](int, int) { return kPicture; }));
+    KeyboardCtrl ctrl(&parent, 64, CRect(20, 10, 220, 90), TRUE);
+    ctrl.SetManager(&pm);
+    ctrl.SetKeyboardImage(CString(skin.Name(L"kb.png").c_str()));
+    ctrl.SetWidthAndHeight(160, 60);
+    const CRect keys[] = {CRect(5, 2, 36, 33), CRect(45, 2, 76, 33), CRect(90, 2, 121, 56), CRect(125, 20, 156, 51)};
+    for (size_t i = 0; i < std::size(keys); ++i)
+        ctrl.AddKeyItem(L"", L"", 0x04 + static_cast<DWORD>(i), keys[i], CString());
+    ctrl.SetKeyboardCtrlMode(KeyboardCtrl::kModeLight);
+    canvas.Fill(kBackground);
+    ctrl.Draw(dcRef(), CRect(0, 0, 240, 100));
+
+    int stray = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 240; ++x) {
+            bool onAKey = false;
+            for (const CRect& key : keys) {
+                // The key in canvas pixels (control at 20, 10; picture at 20, 0 in it) and the pen.
+                CRect area = key;
+                area.OffsetRect(40, 10);
+                area.InflateRect(2, 2);
+                onAKey = onAKey || area.PtInRect(CPoint(x, y));
+            }
+            const DWORD p = canvas.Pixel(x, y);
+            if (!onAKey && zemutest::Channel(p, 8) > 0x60 && zemutest::Channel(p, 16) < 0x40)
+                ++stray;
+        }
+    EXPECT_EQ(stray, 0);
 }
 
 TEST_F(KeyboardDrawing, WithoutAPictureOnlyModeNoneDrawsAnything)

@@ -488,6 +488,8 @@ void MRender::DrawRoundRectange(Gdiplus::Graphics* graphics, float x, float y, f
         graphics->FillPath(&brush, &path);
     }
     Gdiplus::Pen pen(Gdiplus::Color(penArgb), penWidth);
+    // Mitred joins on the tiny corner arcs of small outlines spike out of the corner.
+    pen.SetLineJoin(Gdiplus::LineJoinRound);
     graphics->DrawPath(&pen, &path);
 }
 

@@ -215,6 +215,18 @@ void PaintManager::RouteMouseMove(UINT flags, CPoint pt)
         tme.dwHoverTime = 400;
         m_bTracking = TrackMouseEvent(&tme);
     }
+    // A move without the left button after a press: the release went to no
+    // one (it came while the window was disabled, say by a modal dialog that
+    // the press opened). The press ends here, or hover would stay frozen.
+    if (m_bLeftPressed && !(flags & MK_LBUTTON)) {
+        m_bLeftPressed = FALSE;
+        m_bDragArmed = FALSE;
+        EndCapture();
+        if (MControl* hover = m_pHover) {
+            m_pHover = nullptr;
+            hover->OnLButtonUp(0, CPoint(-1, -1));
+        }
+    }
     if (m_bDragArmed && (flags & MK_LBUTTON)) {
         const bool small = !(std::abs(pt.x - m_ptLastDrag.x) > 2 && std::abs(pt.y - m_ptLastDrag.y) > 2);
         m_ptLastDrag = pt;

@@ -212,6 +212,36 @@ TEST_F(WindowPaintManagerInput, DeactivationReleasesAPressedControl)
     EXPECT_EQ(b->moves.back(), CPoint(-1, -1));
 }
 
+// A release that never came (the window was disabled while the button was
+// down) ends with the next move without the button: hover, capture and
+// clicks work again.
+TEST_F(WindowPaintManagerInput, AMoveWithoutTheButtonEndsAPressWhoseReleaseWasLost)
+{
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    ASSERT_EQ(a->downs.size(), 1u);
+
+    Send(WM_MOUSEMOVE, 0, 110, 20);
+    ASSERT_EQ(a->ups.size(), 1u);
+    EXPECT_EQ(a->ups[0], CPoint(-1, -1));
+    EXPECT_FALSE(host.pm.IsCaptured());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(host.pm.GetHoverControl(), b);
+
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 110, 20);
+    Send(WM_LBUTTONUP, 0, 110, 20);
+    EXPECT_EQ(b->downs.size(), 1u);
+    EXPECT_EQ(b->ups.size(), 1u);
+
+    // A drag with the button held still keeps the press.
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 110, 20);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, 20, 20);
+    EXPECT_EQ(b->ups.size(), 1u);
+    EXPECT_EQ(host.pm.GetHoverControl(), b);
+    Send(WM_LBUTTONUP, 0, 20, 20);
+    EXPECT_EQ(b->ups.size(), 2u);
+}
+
 TEST_F(WindowPaintManagerInput, ARootControlThatTakesAMessageStopsItsHandling)
 {
     a->consumeMessage = WM_LBUTTONDOWN;
