@@ -127,6 +127,9 @@ sample() {
     return 1
 }
 
+# The window takes input again: no job is running.
+window_enabled() { wine "$PROBE" 5000 2>/dev/null | grep -q ' enabled=1 '; }
+
 database() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
 query() { sqlite3 -readonly "$(database)" "$1" 2>/dev/null; }
 active_setting() {
@@ -149,6 +152,59 @@ other_windows() {
     done
 }
 
+# A click at a point of a window.
+window_click() {
+    local x y
+    read -r x y <<<"$(xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    [ -n "$y" ] || return 1
+    xdotool mousemove $((x + $2 + 1)) $((y + $3 + 1)) sleep 0.05 mousemove $((x + $2)) $((y + $3)) sleep 0.1 click 1
+}
+
+# The tray's window and a click on the program's icon in it.
+tray() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n1; }
+tray_click() {
+    local id x y
+    id="$(tray)"
+    [ -n "$id" ] || return 1
+    read -r x y <<<"$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    xdotool mousemove $((x + 10)) $((y + 30)) sleep 0.3 mousemove $((x + 12)) $((y + 32)) sleep 0.3 click 1
+}
+
+# A drag on a page's background moves the window, as its caption does: it
+# is dragged back by its caption, as a user would, so that it stays on the
+# screen.
+HOME_ORIGIN=""
+keep_window_in_place() {
+    local origin home
+    read -r -a origin <<<"$(window_origin 2>/dev/null)"
+    [ "${#origin[@]}" = 2 ] || return 0
+    [ -n "$HOME_ORIGIN" ] || { HOME_ORIGIN="${origin[*]}"; return 0; }
+    [ "${origin[*]}" = "$HOME_ORIGIN" ] && return 0
+    read -r -a home <<<"$HOME_ORIGIN"
+    xdotool mousemove $((origin[0] + 560)) $((origin[1] + 25)) sleep 0.1 mousedown 1 sleep 0.1 \
+        mousemove $((origin[0] + 570)) $((origin[1] + 25)) sleep 0.1 \
+        mousemove $((home[0] + 560)) $((home[1] + 25)) sleep 0.2 mouseup 1
+    note "window dragged back from ${origin[*]}"
+    count drag_backs
+}
+
+# The main window, shown again from the tray when it is hidden there; false
+# when it does not come back (a dialog above it counts as shown).
+show_main_window() {
+    main_window >/dev/null 2>&1 && return 0
+    for _ in 1 2 3 4 5; do
+        [ -n "$(other_windows)" ] && return 0
+        tray_click
+        sleep 1
+        if main_window >/dev/null 2>&1; then
+            note "shown again from the tray"
+            count tray_returns
+            return 0
+        fi
+    done
+    return 1
+}
+
 # A random click inside a window (a dialog's buttons, lists, fields).
 click_in() {
     local geometry x y w h
@@ -167,6 +223,16 @@ handle_dialog() {
     local id name
     id="$1"
     name="$(xdotool getwindowname "$id" 2>/dev/null)"
+    if [ "$name" = CloseWindowTipDlg ]; then
+        # What closing is to do: to the tray (ending the program would end
+        # the soak), then OK.
+        window_click "$id" 40 75
+        sleep 0.3
+        window_click "$id" 290 165
+        note "close dialog: to the tray"
+        count dialogs_closed
+        return
+    fi
     case $((RANDOM % 4)) in
     0)
         click_in "$id"
@@ -216,9 +282,18 @@ HOT_SPOTS=(
     "570 547" "750 607" "175 362" "89 399" "89 519" "175 482" "175 602" "700 655"
 )
 
+SLIDERS=("240 362" "240 482" "240 602" "680 655")
+
 user_action() {
     local point a b
-    case $((RANDOM % 26)) in
+    case $((RANDOM % 27)) in
+    26)
+        # Closed to the tray (the first time the program asks), shown again
+        # from the tray by the main loop.
+        click 1155 25 2>/dev/null
+        note "close button"
+        count closes
+        ;;
     20 | 21 | 22 | 23 | 24 | 25)
         read -r -a point <<<"${HOT_SPOTS[RANDOM % ${#HOT_SPOTS[@]}]}"
         click $((point[0] + $(rand -6 6))) $((point[1] + $(rand -4 4))) 2>/dev/null
@@ -236,13 +311,13 @@ user_action() {
         note "device list row"
         ;;
     4 | 5)
-        # Drag (a slider's thumb, a list's bar, a colour field); not the
-        # caption, which would move the window off the screen.
-        read -r -a point <<<"$(random_point 55)"
+        # Drag along a slider (the pages' background moves the window).
+        read -r -a point <<<"${SLIDERS[RANDOM % ${#SLIDERS[@]}]}"
+        point[0]=$((point[0] + $(rand -60 60)))
         read -r -a origin <<<"$(window_origin 2>/dev/null)" || return
         a=$((origin[0] + point[0])) b=$((origin[1] + point[1]))
-        xdotool mousemove "$a" "$b" sleep 0.05 mousedown 1 mousemove_relative -- $(rand -200 200) $(rand -30 30) \
-            sleep 0.1 mousemove_relative -- $(rand -100 100) 0 sleep 0.05 mouseup 1
+        xdotool mousemove "$a" "$b" sleep 0.05 mousedown 1 mousemove_relative -- $(rand -150 150) $(rand -3 3) \
+            sleep 0.1 mousemove_relative -- $(rand -60 60) 0 sleep 0.05 mouseup 1
         note "drag from ${point[*]}"
         count drags
         ;;
@@ -326,11 +401,19 @@ log_since() { tail -c +$(($1 + 1)) "$LOG"; }
 has_since() { log_since "$1" | grep -q -- "$2"; }
 
 close_dialogs() {
-    local id
+    local id name
     for _ in 1 2 3 4 5 6; do
         id="$(other_windows | head -1)"
-        [ -n "$id" ] || return 0
-        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = MessageBox ]; then
+        if [ -z "$id" ]; then
+            show_main_window
+            return
+        fi
+        name="$(xdotool getwindowname "$id" 2>/dev/null)"
+        if [ "$name" = CloseWindowTipDlg ]; then
+            window_click "$id" 40 75
+            sleep 0.3
+            window_click "$id" 290 165
+        elif [ "$name" = MessageBox ]; then
             (click_message_box 190 175) 2>/dev/null
             sleep 0.3
             message_box >/dev/null && (click_message_box 260 175) 2>/dev/null
@@ -352,10 +435,19 @@ open_dpi_page() {
     done
     wait_until 15 all_unplugged ||
         { check_fail "the devices were not unplugged"; return 1; }
+    # With nothing plugged in, the home page and no tab set.
+    (wait_quiet 3) 2>/dev/null
+    close_dialogs
+    wait_bright checkpoint-none 1 60 60 305 0.001 below >/dev/null 2>&1 ||
+        check_fail "with every device unplugged a tab set is still shown"
     at="$(stat -c %s "$LOG")"
     sim attach "${MOUSE[@]}"
-    wait_until 20 has_since "$at" "${MOUSE[0]}:${MOUSE[1]} output 65 00 07 F9" ||
-        { check_fail "a plugged mouse was not asked for its firmware"; return 1; }
+    wait_until 20 has_since "$at" "${MOUSE[0]}:${MOUSE[1]} attach" ||
+        { check_fail "the mouse was not plugged in"; return 1; }
+    # Its arrival's refresh opens its tab set (the same type again keeps
+    # its pages and asks no firmware).
+    wait_bright checkpoint-arrived 1 60 60 305 0.01 >/dev/null 2>&1 ||
+        check_fail "the plugged mouse's tab set did not open"
     (wait_quiet 3) 2>/dev/null
     for _ in 1 2 3; do
         close_dialogs
@@ -415,7 +507,8 @@ START=$SECONDS
 e2e_start
 sim attach "${MOUSE[@]}"
 wait_log "${MOUSE[0]}:${MOUSE[1]} output 65 00 07 F9" 20
-wait_quiet 3
+(wait_quiet 3) 2>/dev/null
+keep_window_in_place
 sample || true
 ACTIONS=0
 ENDED=""
@@ -426,9 +519,12 @@ next_check=$((SECONDS + 150))
 end=$((START + SECONDS_TOTAL))
 while [ "$SECONDS" -lt "$end" ]; do
     if ! program_alive || ! main_window >/dev/null 2>&1; then
-        sleep 2
+        sleep 1
         if ! program_alive; then ENDED="the program ended after $ACTIONS actions"; break; fi
-        main_window >/dev/null 2>&1 || { ENDED="the main window went away after $ACTIONS actions"; break; }
+        if ! show_main_window; then
+            ENDED="the main window did not come back from the tray after $ACTIONS actions"
+            break
+        fi
     fi
     dialog="$(other_windows | head -1)"
     if [ -n "$dialog" ]; then
@@ -442,6 +538,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     fi
     ACTIONS=$((ACTIONS + 1))
     sleep "0.$(rand 1 4)"
+    keep_window_in_place
     if [ "$SECONDS" -ge "$next_sample" ]; then
         sample || true
         next_sample=$((SECONDS + 15))
@@ -473,7 +570,7 @@ else
     fi
     if checkpoint; then
         echo "ok: no thread hung: the worker carried out the last jobs (report rate $LAST_RATE, DPI stage $LAST_STAGE reached the device) and the window answers"
-        wine "$PROBE" 5000 >/dev/null 2>&1 || check_fail "the program stopped answering after the last jobs"
+        wait_until 15 window_enabled || check_fail "the window stays disabled after the last jobs: a job hangs"
     fi
     shot final >/dev/null
 fi
@@ -493,24 +590,27 @@ echo "== figures (seed $SEED)"
 printf '%-18s %s\n' "actions" "$ACTIONS" "plugs" "${COUNT[plugs]:-0}" "faults switched" "${COUNT[faults]:-0}" \
     "tab clicks" "${COUNT[tabs]:-0}" "control clicks" "${COUNT[controls]:-0}" "clicks" "${COUNT[clicks]:-0}" "drags" "${COUNT[drags]:-0}" \
     "typing" "${COUNT[typing]:-0}" "dialogs closed" "${COUNT[dialogs_closed]:-0}" \
+    "window dragged back" "${COUNT[drag_backs]:-0}" \
+    "closed to the tray" "${COUNT[closes]:-0}" "back from the tray" "${COUNT[tray_returns]:-0}" \
     "checkpoints" "$CHECKS" "answers" "$ANSWERS" "no answer" "$NO_ANSWER" \
     "reports sent" "$(grep -cE ' (feature|output) ' "$LOG")" "device replies" "$(grep -c ' input ' "$LOG")"
 
 echo
 echo "== samples"
-printf '%8s %8s %10s %6s %6s %10s\n' "time s" actions "answer ms" gdi user "rss KiB"
-for row in "${SAMPLES[@]}"; do printf '%8s %8s %10s %6s %6s %10s\n' $row; done
+printf '%8s %8s %10s %8s %6s %6s %10s\n' "time s" actions "answer ms" enabled gdi user "rss KiB"
+for row in "${SAMPLES[@]}"; do printf '%8s %8s %10s %8s %6s %6s %10s\n' $row; done
 if [ "${#SAMPLES[@]}" -ge 3 ]; then
     first=(${SAMPLES[0]}) middle=(${SAMPLES[$((${#SAMPLES[@]} / 2))]}) last=(${SAMPLES[-1]})
     echo
     printf '%-8s %10s %10s %10s %12s %12s\n' "" start middle end "1st half" "2nd half"
     verdict_of() {
-        # Bounded: the second half grew by no more than the first half did
-        # and a tenth of the start's count (the first half fills caches).
+        # Bounded: the first half fills caches and pools; the second half
+        # grows by less than a quarter of that, plus a little slack. A leak
+        # grows on at its pace.
         awk -v s="$1" -v m="$2" -v e="$3" -v slack="$4" 'BEGIN {
-            if (e - m <= (m - s > 0 ? m - s : 0) + s / 10 + slack) print "bounded"; else print "GROWS" }'
+            if (e - m <= (m - s > 0 ? m - s : 0) / 4 + slack) print "bounded"; else print "GROWS" }'
     }
-    for column in 3:gdi:20 4:user:10 5:rss:8192; do
+    for column in 4:gdi:20 5:user:10 6:rss:8192; do
         IFS=: read -r index name slack <<<"$column"
         index=$((index + 0))
         s="${first[index]}" m="${middle[index]}" e="${last[index]}"

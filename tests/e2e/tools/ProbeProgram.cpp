@@ -2,7 +2,8 @@
 // (bench/soak.sh): whether its main window answers a message within a bound,
 // and how many GDI and USER objects the program's process holds.
 //   e2e_probe_program [bound in ms, default 5000]
-// Prints "answer_ms=N gdi=N user=N" and exits 0; exits 1 when there is no
+// Prints "answer_ms=N enabled=0|1 gdi=N user=N" (enabled: the window takes
+// input, no job is running) and exits 0; exits 1 when there is no
 // main window or it did not answer within the bound.
 //
 // The counts come from GetGuiResources where the system keeps them. Wine
@@ -104,6 +105,6 @@ int wmain(int argc, wchar_t** argv)
             user = CountWindows(processId);
         CloseHandle(process);
     }
-    std::printf("answer_ms=%llu gdi=%ld user=%ld\n", answered, gdi, user);
+    std::printf("answer_ms=%llu enabled=%d gdi=%ld user=%ld\n", answered, IsWindowEnabled(window) ? 1 : 0, gdi, user);
     return 0;
 }
