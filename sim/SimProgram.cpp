@@ -3,12 +3,16 @@
 //
 // Control channel: a text file that the program polls (PELKOR_SIM_CONTROL, or
 // sim-control.txt in the program folder); each line appended to it is one
-// command, read once:
+// command, read once: the commands of SimControl.h,
 //
 //   attach <vid> <pid> [mouse|keyboard]   plug a simulated device in (hex ids)
 //   detach <vid> <pid>                    unplug it
-//   firmware <vid> <pid> <version>        the firmware version (hex) it reports,
-//                                         from now on and at its next attach
+//   firmware <vid> <pid> <version>        the firmware version (hex) it reports
+//   noreply <vid> <pid> on|off            it answers nothing / answers again
+//   delay <vid> <pid> <ms>                its answers come this late
+//   failwrites <vid> <pid> <count>        its next count output writes fail
+//   failfeatures <vid> <pid> <count>      its next count feature reports fail
+//   unplug-after <vid> <pid> <count>      unplugged after count more reports
 //
 // A device reports by default the firmware version that its layout file names
 // (its digits read as hexadecimal, as the device spells it), so it is up to
@@ -16,14 +20,17 @@
 //
 // A plugged device is announced to the main window as the system announces a
 // device interface (WM_DEVICECHANGE with the interface's path), once per
-// interface; an unplugged one likewise.
+// interface; an unplugged one likewise, a fault's unplug as soon as the
+// report that ended it has gone.
 //
 // Traffic log: a text file (PELKOR_SIM_TRAFFIC, or sim-traffic.log in the
 // program folder) with one line per report that crossed between the program
 // and a simulated device, and one per command carried out:
 //
 //   <ms> <VVVV:PPPP> <feature|output|input> <length> <hex bytes> window=<on|off> wait=<0|1>
-//   <ms> <VVVV:PPPP> attach|detach|firmware <version>
+//   <ms> <VVVV:PPPP> attach|detach|firmware <version>|noreply on|...
+//
+// (a command line without its ids; "detach" also when a fault unplugged it)
 //
 // where window says whether the main window took input when the report went
 // and wait whether a wait dialog was shown. Times are milliseconds since the
@@ -37,11 +44,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "AppFolders.h"
@@ -49,6 +53,7 @@
 #include "DeviceListFile.h"
 #include "FilterDriverSim.h"
 #include "Product.h"
+#include "SimControl.h"
 #include "SimHidBus.h"
 #include "VirtualHidSim.h"
 
@@ -69,20 +74,19 @@ std::wstring SettingOr(const wchar_t* variable, const wchar_t* file)
     return std::wstring(GetAppDirectory().GetString()) + file;
 }
 
-std::string IdText(unsigned short vid, unsigned short pid)
-{
-    char text[16];
-    snprintf(text, sizeof(text), "%04X:%04X", vid, pid);
-    return text;
-}
-
 class SimProgram
 {
 public:
     SimProgram()
         : m_start(GetTickCount64()),
           m_controlPath(SettingOr(L"PELKOR_SIM_CONTROL", L"sim-control.txt")),
-          m_logPath(SettingOr(L"PELKOR_SIM_TRAFFIC", L"sim-traffic.log"))
+          m_logPath(SettingOr(L"PELKOR_SIM_TRAFFIC", L"sim-traffic.log")),
+          m_removal(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          m_control({&SimProgram::LayoutFirmware,
+                     [this](const SimHidDevice& device, bool arrived) {
+                         Announce(device, arrived ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE);
+                     },
+                     [this](const std::string& line) { Write(line); }})
     {
         // The stand-ins outside the device: the key-monitor driver is present
         // and the virtual HID device is listed, as on a machine with the
@@ -94,7 +98,13 @@ public:
         m_log = CreateFileW(m_logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         SimHidBus::Instance().SetTrafficListener(
-            [this](const SimHidDevice& device, const SimReport& report) { LogReport(device, report); });
+            [this](const SimHidDevice& device, const SimReport& report) {
+                LogReport(device, report);
+                // A fault unplugged it with this report: the channel's thread
+                // tells the window, outside the bus's lock.
+                if (device.IsRemoved())
+                    SetEvent(m_removal);
+            });
         CloseHandle(CreateThread(nullptr, 0, &SimProgram::ThreadProc, this, 0, nullptr));
     }
 
@@ -120,11 +130,13 @@ private:
                                                          FILE_NOTIFY_CHANGE_FILE_NAME);
         for (;;) {
             ReadCommands(offset, pending);
+            m_control.AnnounceRemovals();
             if (change != INVALID_HANDLE_VALUE) {
-                WaitForSingleObject(change, kPollMs);
-                FindNextChangeNotification(change);
+                const HANDLE events[] = {change, m_removal};
+                if (WaitForMultipleObjects(2, events, FALSE, kPollMs) == WAIT_OBJECT_0)
+                    FindNextChangeNotification(change);
             } else {
-                Sleep(kPollMs);
+                WaitForSingleObject(m_removal, kPollMs);
             }
         }
     }
@@ -153,54 +165,9 @@ private:
         CloseHandle(file);
         size_t end;
         while ((end = pending.find('\n')) != std::string::npos) {
-            Execute(pending.substr(0, end));
+            m_control.Execute(pending.substr(0, end));
             pending.erase(0, end + 1);
         }
-    }
-
-    void Execute(const std::string& line)
-    {
-        std::istringstream words(line);
-        std::string command, vidText, pidText, argument;
-        words >> command >> vidText >> pidText >> argument;
-        const auto vid = static_cast<unsigned short>(strtoul(vidText.c_str(), nullptr, 16));
-        const auto pid = static_cast<unsigned short>(strtoul(pidText.c_str(), nullptr, 16));
-        if (command == "attach")
-            Attach(vid, pid, argument == "keyboard" ? SimDeviceKind::Keyboard : SimDeviceKind::Mouse);
-        else if (command == "detach")
-            Detach(vid, pid);
-        else if (command == "firmware")
-            SetFirmware(vid, pid, static_cast<int>(strtoul(argument.c_str(), nullptr, 16)));
-    }
-
-    void Attach(unsigned short vid, unsigned short pid, SimDeviceKind kind)
-    {
-        if (Live(vid, pid))
-            return;
-        SimHidDevice& device = SimHidBus::Instance().AddDevice(MakeSimDeviceDescription(vid, pid, kind));
-        const auto firmware = m_firmware.find({vid, pid});
-        device.SetFirmwareVersion(firmware != m_firmware.end() ? firmware->second : LayoutFirmware(vid, pid));
-        m_devices.push_back(&device);
-        LogEvent(vid, pid, "attach");
-        Announce(device, DBT_DEVICEARRIVAL);
-    }
-
-    void Detach(unsigned short vid, unsigned short pid)
-    {
-        SimHidDevice* device = Live(vid, pid);
-        if (!device)
-            return;
-        device->Remove();
-        LogEvent(vid, pid, "detach");
-        Announce(*device, DBT_DEVICEREMOVECOMPLETE);
-    }
-
-    void SetFirmware(unsigned short vid, unsigned short pid, int version)
-    {
-        m_firmware[{vid, pid}] = version;
-        if (SimHidDevice* device = Live(vid, pid))
-            device->SetFirmwareVersion(version);
-        LogEvent(vid, pid, "firmware " + std::to_string(version));
     }
 
     // The firmware version that the device's layout file names, in the
@@ -219,16 +186,6 @@ private:
                 return static_cast<int>(wcstol(layout.firmwareVersion, nullptr, 16));
         }
         return 0x0101;
-    }
-
-    SimHidDevice* Live(unsigned short vid, unsigned short pid)
-    {
-        for (SimHidDevice* device : m_devices) {
-            const SimDeviceDescription& description = device->Description();
-            if (description.vendorId == vid && description.productId == pid && !device->IsRemoved())
-                return device;
-        }
-        return nullptr;
     }
 
     // The main window of this process, once it exists.
@@ -268,14 +225,9 @@ private:
         HWND wait = FindWindowW(L"MWindow", L"WaitDlg");
         const bool waitShown = wait && IsWindowVisible(wait);
         const SimDeviceDescription& description = device.Description();
-        Write(IdText(description.vendorId, description.productId) + " " + SimReportKindName(report.kind) + " " +
+        Write(SimIdText(description.vendorId, description.productId) + " " + SimReportKindName(report.kind) + " " +
               std::to_string(report.Length()) + " " + report.Hex() + " window=" +
               (window && IsWindowEnabled(window) ? "on" : "off") + " wait=" + (waitShown ? "1" : "0"));
-    }
-
-    void LogEvent(unsigned short vid, unsigned short pid, const std::string& what)
-    {
-        Write(IdText(vid, pid) + " " + what);
     }
 
     void Write(const std::string& text)
@@ -291,9 +243,9 @@ private:
     const std::wstring m_logPath;
     HANDLE m_log = INVALID_HANDLE_VALUE;
     std::mutex m_logLock;
+    const HANDLE m_removal;
     // Touched by the channel's thread only.
-    std::vector<SimHidDevice*> m_devices;
-    std::map<std::pair<unsigned short, unsigned short>, int> m_firmware;
+    SimControl m_control;
 };
 
 // Started before the program's entry and kept for the process's life.
