@@ -1,11 +1,30 @@
 // Every control of the macro, mouse key, DPI and mouse light pages at the
-// place its page's layout table gives it in a 1200 x 720 window, the ones
-// no sizing routine places included (they keep an empty rectangle).
+// place its page's layout table gives it in a 1200 x 720 window (the ones no
+// sizing routine places keep an empty rectangle), and made as the table says.
 
 #include <gtest/gtest.h>
 
+#include "CArea.h"
+#include "CCheckButton.h"
+#include "CColorButton.h"
+#include "CImageButton.h"
+#include "CRadioButton.h"
+#include "CRecordList.h"
+#include "CirclePalette.h"
+#include "DListBox.h"
+#include "DPIControl.h"
+#include "MButton.h"
+#include "MComboBox.h"
+#include "MEdit.h"
+#include "MSlider.h"
+#include "MText.h"
+#include "MouseCtrl.h"
+#include "MouseKeyCtrl.h"
+#include "MouseLight.h"
 #include "KeyboardDlg.h"
+#include "LanguageText.h"
 #include "MControl.h"
+#include "MControlFont.h"
 #include "Product.h"
 #include "WaitFor.h"
 #include "app/MainWindowTestSupport.h"
@@ -82,6 +101,208 @@ const Placement kMouseLightPage[] = {
     {602, {402, 580, 638, 630}},
 };
 
+// What each control of those pages is made as: its class, and the language
+// text of its title or tooltip (0 for none) or the literal title the page
+// gives it. Titles that the page reads from Windows or formats are left out.
+struct Made
+{
+    UINT id;
+    const wchar_t* className;
+    int titleText;
+    int tooltipText;
+    const wchar_t* title;
+};
+
+const Made kMacroPageMade[] = {
+    {86, L"CArea", 0, 0, nullptr},
+    {87, L"MText", 300, 0, nullptr},
+    {88, L"DListBox", 0, 0, nullptr},
+    {89, L"MText", 301, 0, nullptr},
+    {90, L"MComboBox", 0, 0, nullptr},
+    {91, L"CRadioButton", 304, 0, nullptr},
+    {92, L"CRadioButton", 305, 0, nullptr},
+    {93, L"CRadioButton", 306, 0, nullptr},
+    {94, L"MEdit", 0, 0, L""},
+    {96, L"MComboBox", 0, 0, nullptr},
+    {95, L"MEdit", 0, 0, L""},
+    {97, L"MButton", 310, 0, nullptr},
+    {98, L"MButton", 311, 0, nullptr},
+    {99, L"MButton", 312, 0, nullptr},
+    {100, L"MButton", 31, 0, nullptr},
+    {101, L"MButton", 26, 0, nullptr},
+    {102, L"MButton", 27, 0, nullptr},
+    {103, L"MButton", 33, 0, nullptr},
+    {105, L"MText", 316, 0, nullptr},
+    {104, L"MEdit", 0, 0, L"1"},
+    {106, L"CRadioButton", 317, 0, nullptr},
+    {107, L"CRadioButton", 318, 0, nullptr},
+    {108, L"CRadioButton", 319, 0, nullptr},
+    {109, L"CRadioButton", 342, 0, nullptr},
+    {110, L"CRadioButton", 343, 0, nullptr},
+    {111, L"CRadioButton", 344, 0, nullptr},
+    {112, L"MEdit", 0, 0, L"10"},
+    {113, L"MText", 320, 0, nullptr},
+    {114, L"MButton", 321, 0, nullptr},
+    {115, L"MButton", 322, 0, nullptr},
+    {117, L"MText", 323, 0, nullptr},
+    {118, L"CImageButton", 0, 325, nullptr},
+    {119, L"CImageButton", 0, 326, nullptr},
+    {120, L"CImageButton", 0, 327, nullptr},
+    {121, L"CImageButton", 0, 312, nullptr},
+    {116, L"CArea", 0, 0, nullptr},
+    {122, L"CArea", 0, 0, nullptr},
+    {123, L"MText", 335, 0, nullptr},
+    {124, L"MText", 336, 0, nullptr},
+    {125, L"MText", 337, 0, nullptr},
+    {126, L"CRecordList", 0, 0, nullptr},
+    {127, L"MButton", 329, 0, nullptr}
+};
+
+const Made kMouseKeyPageMade[] = {
+    {506, L"CImageButton", 0, 28, nullptr},
+    {507, L"CImageButton", 0, 30, nullptr},
+    {508, L"CImageButton", 0, 29, nullptr},
+    {509, L"CImageButton", 0, 26, nullptr},
+    {510, L"CImageButton", 0, 27, nullptr},
+    {511, L"CArea", 0, 0, nullptr},
+    {512, L"DListBox", 0, 0, nullptr},
+    {514, L"CArea", 0, 0, nullptr},
+    {515, L"MText", 830, 0, nullptr},
+    {516, L"MouseKeyCtrl", 0, 0, nullptr},
+    {517, L"MouseCtrl", 0, 0, nullptr},
+    {518, L"MText", 831, 0, nullptr},
+    {519, L"MComboBox", 0, 0, nullptr},
+    {520, L"MComboBox", 0, 0, nullptr},
+    {521, L"MEdit", 0, 0, nullptr},
+    {522, L"MButton", 22, 0, nullptr}
+};
+
+const Made kDpiPageMade[] = {
+    {523, L"CArea", 0, 0, nullptr},
+    {524, L"MText", 802, 0, nullptr},
+    {525, L"CRadioButton", 0, 0, L"1000Hz/1000Hz"},
+    {526, L"CRadioButton", 0, 0, L"4000Hz/2000Hz"},
+    {527, L"CRadioButton", 0, 0, L"8000Hz/4000Hz"},
+    {528, L"CRadioButton", 0, 0, L"1000Hz"},
+    {542, L"CArea", 0, 0, nullptr},
+    {543, L"MText", 0, 0, nullptr},
+    {544, L"DPIControl", 0, 0, L"DPI 1"},
+    {545, L"DPIControl", 0, 0, L"DPI 2"},
+    {546, L"DPIControl", 0, 0, L"DPI 3"},
+    {547, L"DPIControl", 0, 0, L"DPI 4"},
+    {548, L"DPIControl", 0, 0, L"DPI 5"},
+    {549, L"DPIControl", 0, 0, L"DPI 6"},
+    {550, L"DPIControl", 0, 0, L"DPI 7"},
+    {551, L"MSlider", 0, 0, nullptr},
+    {552, L"MText", 0, 0, L"50"},
+    {540, L"MText", 89, 0, nullptr},
+    {541, L"MSlider", 0, 0, nullptr},
+    {529, L"MText", 807, 0, nullptr},
+    {530, L"MSlider", 0, 0, nullptr},
+    {531, L"MText", 0, 0, nullptr},
+    {532, L"CCheckButton", 808, 0, nullptr},
+    {533, L"MText", 809, 0, nullptr},
+    {534, L"MSlider", 0, 0, nullptr},
+    {535, L"MText", 0, 0, nullptr},
+    {536, L"CCheckButton", 810, 0, nullptr},
+    {537, L"MText", 811, 0, nullptr},
+    {538, L"MSlider", 0, 0, nullptr},
+    {539, L"MText", 0, 0, nullptr}
+};
+
+const Made kMouseLightPageMade[] = {
+    {554, L"CArea", 0, 0, nullptr},
+    {555, L"DListBox", 0, 0, nullptr},
+    {556, L"MouseLight", 0, 0, nullptr},
+    {557, L"CArea", 0, 0, nullptr},
+    {558, L"MText", 82, 0, nullptr},
+    {559, L"MSlider", 0, 0, nullptr},
+    {560, L"MText", 83, 0, nullptr},
+    {561, L"MSlider", 0, 0, nullptr},
+    {562, L"MText", 85, 0, nullptr},
+    {563, L"CRadioButton", 0, 0, nullptr},
+    {564, L"CRadioButton", 0, 0, nullptr},
+    {565, L"CirclePalette", 0, 0, nullptr},
+    {566, L"MText", 0, 0, L"R:"},
+    {567, L"MText", 0, 0, L"G:"},
+    {568, L"MText", 0, 0, L"B:"},
+    {569, L"MEdit", 0, 0, L""},
+    {570, L"MEdit", 0, 0, L""},
+    {571, L"MEdit", 0, 0, L""},
+    {572, L"CColorButton", 0, 0, nullptr},
+    {573, L"CColorButton", 0, 0, nullptr},
+    {574, L"CColorButton", 0, 0, nullptr},
+    {575, L"CColorButton", 0, 0, nullptr},
+    {576, L"CColorButton", 0, 0, nullptr},
+    {577, L"CColorButton", 0, 0, nullptr},
+    {578, L"CColorButton", 0, 0, nullptr},
+    {579, L"CColorButton", 0, 0, nullptr},
+    {580, L"MText", 850, 0, nullptr},
+    {581, L"MText", 851, 0, nullptr},
+    {582, L"MText", 852, 0, nullptr},
+    {583, L"MText", 853, 0, nullptr},
+    {584, L"MText", 854, 0, nullptr},
+    {585, L"MText", 855, 0, nullptr},
+    {586, L"CColorButton", 0, 0, nullptr},
+    {587, L"CColorButton", 0, 0, nullptr},
+    {588, L"CColorButton", 0, 0, nullptr},
+    {589, L"CColorButton", 0, 0, nullptr},
+    {590, L"CColorButton", 0, 0, nullptr},
+    {591, L"CColorButton", 0, 0, nullptr},
+    {592, L"CirclePalette", 0, 0, nullptr},
+    {593, L"MText", 0, 0, L"R:"},
+    {594, L"MText", 0, 0, L"G:"},
+    {595, L"MText", 0, 0, L"B:"},
+    {596, L"MEdit", 0, 0, L""},
+    {597, L"MEdit", 0, 0, L""},
+    {598, L"MEdit", 0, 0, L""},
+    {599, L"MText", 920, 0, nullptr},
+    {600, L"MComboBox", 0, 0, nullptr},
+    {601, L"MText", 921, 0, nullptr},
+    {602, L"MSlider", 0, 0, nullptr}
+};
+
+// Whether the control is of the class named (or derived from it).
+bool IsOf(MControl* control, const wchar_t* name)
+{
+    const CString n(name);
+    if (n == L"CArea")
+        return dynamic_cast<CArea*>(control) != nullptr;
+    if (n == L"MText")
+        return dynamic_cast<MText*>(control) != nullptr;
+    if (n == L"DListBox")
+        return dynamic_cast<DListBox*>(control) != nullptr;
+    if (n == L"MComboBox")
+        return dynamic_cast<MComboBox*>(control) != nullptr;
+    if (n == L"CRadioButton")
+        return dynamic_cast<CRadioButton*>(control) != nullptr;
+    if (n == L"MEdit")
+        return dynamic_cast<MEdit*>(control) != nullptr;
+    if (n == L"MButton")
+        return dynamic_cast<MButton*>(control) != nullptr;
+    if (n == L"CImageButton")
+        return dynamic_cast<CImageButton*>(control) != nullptr;
+    if (n == L"CRecordList")
+        return dynamic_cast<CRecordList*>(control) != nullptr;
+    if (n == L"MouseKeyCtrl")
+        return dynamic_cast<MouseKeyCtrl*>(control) != nullptr;
+    if (n == L"MouseCtrl")
+        return dynamic_cast<MouseCtrl*>(control) != nullptr;
+    if (n == L"DPIControl")
+        return dynamic_cast<DPIControl*>(control) != nullptr;
+    if (n == L"MSlider")
+        return dynamic_cast<MSlider*>(control) != nullptr;
+    if (n == L"CCheckButton")
+        return dynamic_cast<CCheckButton*>(control) != nullptr;
+    if (n == L"MouseLight")
+        return dynamic_cast<MouseLight*>(control) != nullptr;
+    if (n == L"CirclePalette")
+        return dynamic_cast<CirclePalette*>(control) != nullptr;
+    if (n == L"CColorButton")
+        return dynamic_cast<CColorButton*>(control) != nullptr;
+    return false;
+}
+
 class PageLayoutTest : public ::testing::Test, public MainWindowDevices
 {
 protected:
@@ -106,11 +327,38 @@ protected:
                                         << ", " << rect.right << ", " << rect.bottom << ")";
         }
     }
+
+    template <size_t N>
+    void ExpectMade(const Made (&page)[N])
+    {
+        for (const Made& made : page) {
+            MControl* control = dlg.GetControl(made.id);
+            ASSERT_NE(control, nullptr) << "control " << made.id;
+            EXPECT_TRUE(IsOf(control, made.className)) << "control " << made.id << " is no " << made.className;
+            auto* font = dynamic_cast<MControlFont*>(control);
+            if (made.titleText) {
+                ASSERT_NE(font, nullptr) << "control " << made.id;
+                EXPECT_EQ(font->GetTitle(), GetLanguageText(made.titleText, kDialogSection)) << "control " << made.id;
+            }
+            if (made.title) {
+                ASSERT_NE(font, nullptr) << "control " << made.id;
+                EXPECT_EQ(font->GetTitle(), CString(made.title)) << "control " << made.id;
+            }
+            if (made.tooltipText)
+                EXPECT_EQ(CString(control->GetTooltip()), GetLanguageText(made.tooltipText, kDialogSection))
+                    << "control " << made.id;
+        }
+    }
 };
 
 TEST_F(PageLayoutTest, TheMacroPageStandsAsItsTableSays) { ExpectPlaced(kMacroPage); }
 TEST_F(PageLayoutTest, TheMouseKeyPageStandsAsItsTableSays) { ExpectPlaced(kMouseKeyPage); }
 TEST_F(PageLayoutTest, TheDpiPageStandsAsItsTableSays) { ExpectPlaced(kDpiPage); }
 TEST_F(PageLayoutTest, TheMouseLightPageStandsAsItsTableSays) { ExpectPlaced(kMouseLightPage); }
+
+TEST_F(PageLayoutTest, TheMacroPagesControlsAreMadeAsItsTableSays) { ExpectMade(kMacroPageMade); }
+TEST_F(PageLayoutTest, TheMouseKeyPagesControlsAreMadeAsItsTableSays) { ExpectMade(kMouseKeyPageMade); }
+TEST_F(PageLayoutTest, TheDpiPagesControlsAreMadeAsItsTableSays) { ExpectMade(kDpiPageMade); }
+TEST_F(PageLayoutTest, TheMouseLightPagesControlsAreMadeAsItsTableSays) { ExpectMade(kMouseLightPageMade); }
 
 } // namespace
