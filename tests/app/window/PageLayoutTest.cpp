@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "CArea.h"
 #include "CCheckButton.h"
 #include "CColorButton.h"
@@ -21,7 +23,9 @@
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
 #include "MouseLight.h"
+#include "KeyboardCtrl.h"
 #include "KeyboardDlg.h"
+#include "UpgradeButton.h"
 #include "LanguageText.h"
 #include "MControl.h"
 #include "MControlFont.h"
@@ -360,5 +364,51 @@ TEST_F(PageLayoutTest, TheMacroPagesControlsAreMadeAsItsTableSays) { ExpectMade(
 TEST_F(PageLayoutTest, TheMouseKeyPagesControlsAreMadeAsItsTableSays) { ExpectMade(kMouseKeyPageMade); }
 TEST_F(PageLayoutTest, TheDpiPagesControlsAreMadeAsItsTableSays) { ExpectMade(kDpiPageMade); }
 TEST_F(PageLayoutTest, TheMouseLightPagesControlsAreMadeAsItsTableSays) { ExpectMade(kMouseLightPageMade); }
+
+// Both settings pages: the same controls, the mouse page's a little wider
+// and with a lower panel of its own; the keyboard page's picture is never
+// placed.
+TEST_F(PageLayoutTest, BothSettingsPagesStandAndAreMadeAsTheirTablesSay)
+{
+    struct Expected
+    {
+        MControl* control;
+        CRect rect;
+        int titleText;
+    };
+    const KeyboardDlg::ConfigPage& keyboard = dlg.m_keyboardConfig;
+    const KeyboardDlg::ConfigPage& mouse = dlg.m_mouseConfig;
+    const Expected pages[] = {
+        {keyboard.panel, {60, 60, 320, 719}, 0},         {keyboard.languageLabel, {80, 120, 180, 150}, 150},
+        {keyboard.language, {80, 150, 300, 188}, 0},     {keyboard.autostart, {80, 200, 300, 238}, 151},
+        {keyboard.resetKeys, kNotPlaced, 152},           {keyboard.factoryReset, {80, 360, 300, 396}, 153},
+        {keyboard.checkUpdate, kNotPlaced, 156},         {keyboard.firmware, kNotPlaced, 157},
+        {mouse.panel, {60, 60, 330, 719}, 0},            {mouse.languageLabel, {80, 120, 180, 150}, 150},
+        {mouse.language, {80, 150, 310, 188}, 0},        {mouse.autostart, {80, 200, 310, 238}, 151},
+        {mouse.resetKeys, kNotPlaced, 152},              {mouse.factoryReset, {80, 360, 310, 396}, 153},
+        {mouse.checkUpdate, kNotPlaced, 156},            {mouse.firmware, kNotPlaced, 157},
+        {mouse.lowerPanel, {350, 450, 1199, 719}, 0},
+    };
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        const Expected& expected = pages[i];
+        ASSERT_NE(expected.control, nullptr) << "row " << i;
+        EXPECT_EQ(expected.control->GetRect(), expected.rect) << "row " << i;
+        if (expected.titleText) {
+            auto* font = dynamic_cast<MControlFont*>(expected.control);
+            ASSERT_NE(font, nullptr) << "row " << i;
+            EXPECT_EQ(font->GetTitle(), GetLanguageText(expected.titleText, kDialogSection)) << "row " << i;
+        }
+    }
+    EXPECT_NE(dynamic_cast<UpgradeButton*>(keyboard.checkUpdate), nullptr);
+    EXPECT_NE(dynamic_cast<UpgradeButton*>(keyboard.firmware), nullptr);
+    EXPECT_EQ(dynamic_cast<UpgradeButton*>(mouse.checkUpdate), nullptr);
+    EXPECT_EQ(dynamic_cast<UpgradeButton*>(mouse.firmware), nullptr);
+    EXPECT_EQ(keyboard.lowerPanel, nullptr);
+
+    // The keyboard page's picture exists in the keyboard page only, unplaced.
+    MControl* picture = dlg.GetControl(136);
+    ASSERT_NE(dynamic_cast<KeyboardCtrl*>(picture), nullptr);
+    EXPECT_EQ(picture->GetRect(), kNotPlaced);
+}
 
 } // namespace
