@@ -31,6 +31,7 @@
 #include "MControlFont.h"
 #include "Product.h"
 #include "WaitFor.h"
+#include "TestLanguageFiles.h"
 #include "app/MainWindowTestSupport.h"
 
 namespace {
@@ -307,10 +308,28 @@ bool IsOf(MControl* control, const wchar_t* name)
     return false;
 }
 
+// A text of its own for every id the tables name, so that a title from the
+// wrong id shows.
+std::wstring TextsOfTheTables()
+{
+    std::wstring texts;
+    auto add = [&texts](int id) {
+        if (id)
+            texts += std::to_wstring(id) + L"=Text " + std::to_wstring(id) + L"\r\n";
+    };
+    for (const Made& made : kMacroPageMade) { add(made.titleText); add(made.tooltipText); }
+    for (const Made& made : kMouseKeyPageMade) { add(made.titleText); add(made.tooltipText); }
+    for (const Made& made : kDpiPageMade) { add(made.titleText); add(made.tooltipText); }
+    for (const Made& made : kMouseLightPageMade) { add(made.titleText); add(made.tooltipText); }
+    for (int id = 150; id <= 157; ++id)
+        add(id);
+    return texts;
+}
+
 class PageLayoutTest : public ::testing::Test, public MainWindowDevices
 {
 protected:
-    PageLayoutTest() : MainWindowDevices(false) {}
+    PageLayoutTest() : MainWindowDevices(false), m_texts(TextsOfTheTables()) {}
 
     void SetUp() override
     {
@@ -319,6 +338,13 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
     }
     void TearDown() override { dlg.DestroyWindow(); }
+
+    static CString Text(int id)
+    {
+        CString text;
+        text.Format(L"Text %d", id);
+        return text;
+    }
 
     template <size_t N>
     void ExpectPlaced(const Placement (&page)[N])
@@ -342,17 +368,19 @@ protected:
             auto* font = dynamic_cast<MControlFont*>(control);
             if (made.titleText) {
                 ASSERT_NE(font, nullptr) << "control " << made.id;
-                EXPECT_EQ(font->GetTitle(), GetLanguageText(made.titleText, kDialogSection)) << "control " << made.id;
+                EXPECT_STREQ(font->GetTitle().GetString(), Text(made.titleText).GetString()) << "control " << made.id;
             }
             if (made.title) {
                 ASSERT_NE(font, nullptr) << "control " << made.id;
-                EXPECT_EQ(font->GetTitle(), CString(made.title)) << "control " << made.id;
+                EXPECT_STREQ(font->GetTitle().GetString(), made.title) << "control " << made.id;
             }
             if (made.tooltipText)
-                EXPECT_EQ(CString(control->GetTooltip()), GetLanguageText(made.tooltipText, kDialogSection))
+                EXPECT_STREQ(control->GetTooltip(), Text(made.tooltipText).GetString())
                     << "control " << made.id;
         }
     }
+
+    TestLanguageFiles m_texts;
 };
 
 TEST_F(PageLayoutTest, TheMacroPageStandsAsItsTableSays) { ExpectPlaced(kMacroPage); }
@@ -396,7 +424,7 @@ TEST_F(PageLayoutTest, BothSettingsPagesStandAndAreMadeAsTheirTablesSay)
         if (expected.titleText) {
             auto* font = dynamic_cast<MControlFont*>(expected.control);
             ASSERT_NE(font, nullptr) << "row " << i;
-            EXPECT_EQ(font->GetTitle(), GetLanguageText(expected.titleText, kDialogSection)) << "row " << i;
+            EXPECT_STREQ(font->GetTitle().GetString(), Text(expected.titleText).GetString()) << "row " << i;
         }
     }
     EXPECT_NE(dynamic_cast<UpgradeButton*>(keyboard.checkUpdate), nullptr);
