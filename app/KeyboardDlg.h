@@ -692,7 +692,7 @@ public:
     int m_defaultBrightness;
     int m_defaultSpeed;
     bool m_showSleepTime;
-    std::vector<LightRow> m_layoutLightModes;  // the layout's light modes
+    std::vector<LightRow> m_lightModeInfos;  // the layout's light modes
     bool m_keyColorEdit;             // per-key colour editing is on
     HidUsbFilter::KeyMonitor m_keyMonitor;
     bool m_remapActive;              // the pages reload the remap table instead of job 6; never set

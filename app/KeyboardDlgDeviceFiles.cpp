@@ -140,7 +140,7 @@ void KeyboardDlg::ApplyLayout(const DeviceLayout& layout, int deviceType)
     SetSliderMaximum(mouse ? kMouseLightBrightnessId : kKeyLightBrightnessId, layout.brightnessMax,
                      layout.hasLight);
     SetSliderMaximum(mouse ? kMouseLightSpeedId : kKeyLightSpeedId, layout.speedMax, layout.hasLight);
-    m_layoutLightModes.clear();
+    m_lightModeInfos.clear();
     for (const LayoutLightMode& mode : layout.lightModes)
         AddLightModeInfo(mode.name, mode.mode, mode.attribute);
     if (!mouse)
@@ -183,7 +183,7 @@ void KeyboardDlg::AddLightModeInfo(const wchar_t* name, int mode, int attribute)
     row.colorful = 1;
     row.color_value = kDefaultLightColour;
     row.config_func = attribute;
-    m_layoutLightModes.push_back(row);
+    m_lightModeInfos.push_back(row);
 }
 
 std::vector<KeyboardCtrl*> KeyboardDlg::SelectedKeyboardPictures()

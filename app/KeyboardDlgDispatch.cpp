@@ -175,16 +175,17 @@ bool KeyboardDlg::DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lPa
     case 94:
         result = OnMacroKeyEditFocus(code);
         return true;
+    // The two edits' other events are taken without effect.
     case 104:
-        if (code != kCodeEditEnded)
-            return false;
-        OnMacroPlayOptionChanged();
+        if (code == kCodeEditEnded)
+            OnMacroPlayOptionChanged();
         result = 1;
         return true;
     case 126:
         if (code != kCodeEditEnded)
-            return false;
-        result = m_stepList && m_stepList->GetCurSel() >= 0 ? SaveMacroRecords() : 0;
+            result = 1;
+        else
+            result = m_stepList && m_stepList->GetCurSel() >= 0 ? SaveMacroRecords() : 0;
         return true;
     case 512:
         result = OnMouseProfileSelected(code);

@@ -110,7 +110,7 @@ void KeyboardDlg::EnsureLightModes()
     DeviceDataDB* db = GetDeviceDataDB();
     if (db->CountLightModes(m_profileId) > 0)
         return;
-    for (const LightRow& mode : m_layoutLightModes) {
+    for (const LightRow& mode : m_lightModeInfos) {
         LightRow row;
         row.profile = m_profileId;
         row.name = mode.name;

@@ -183,7 +183,7 @@ TEST_F(KeyboardDlgDevicesTest, ChoosingAnotherTypeTakesItsLayoutAndOpensTheSetti
     EXPECT_TRUE(dlg.m_deviceConnected);
     EXPECT_EQ(dlg.m_profileId, 1);
     EXPECT_EQ(dlg.m_firmwareFile, L"M_Update.exe");
-    EXPECT_EQ(dlg.m_layoutLightModes.size(), 3u);
+    EXPECT_EQ(dlg.m_lightModeInfos.size(), 3u);
     EXPECT_TRUE(GetDeviceDataDB()->m_opened);
     EXPECT_EQ(GetDeviceDataDB()->m_deviceType, kMouseType);
     EXPECT_EQ(Jobs(), std::vector<int>{kJobReloadPages});
@@ -279,10 +279,10 @@ TEST_F(KeyboardDlgDevicesTest, ALayoutTakesOverTheMouseButtonsAndSliderMaxima)
     EXPECT_EQ(left.macro_type, 5);
     EXPECT_EQ(left.macro_value, 208);
     EXPECT_EQ(left.macro_desc, L"820");
-    ASSERT_EQ(dlg.m_layoutLightModes.size(), 3u);
-    EXPECT_EQ(dlg.m_layoutLightModes[1].config_func, 33);
-    EXPECT_EQ(dlg.m_layoutLightModes[1].brightness, 3);
-    EXPECT_EQ(dlg.m_layoutLightModes[1].color_value, 0xFFA810);
+    ASSERT_EQ(dlg.m_lightModeInfos.size(), 3u);
+    EXPECT_EQ(dlg.m_lightModeInfos[1].config_func, 33);
+    EXPECT_EQ(dlg.m_lightModeInfos[1].brightness, 3);
+    EXPECT_EQ(dlg.m_lightModeInfos[1].color_value, 0xFFA810);
 
     // A maximum of 0 leaves the slider as it is.
     TestLayoutFile second(MouseLayoutText("108", 0).c_str());
@@ -296,7 +296,7 @@ TEST_F(KeyboardDlgDevicesTest, ALayoutTakesOverTheMouseButtonsAndSliderMaxima)
     dlg.LoadMouseLayout(kMouseType);
     EXPECT_TRUE(dlg.m_firmwareFile.IsEmpty());
     EXPECT_TRUE(dlg.m_firmwareVersion.IsEmpty());
-    EXPECT_TRUE(dlg.m_layoutLightModes.empty());
+    EXPECT_TRUE(dlg.m_lightModeInfos.empty());
     EXPECT_TRUE(dlg.m_layoutKeyFunctions.empty());
     EXPECT_EQ(buttons->GetItemCount(), 0);
     EXPECT_EQ(callouts->GetItemCount(), 0);
@@ -314,7 +314,7 @@ TEST_F(KeyboardDlgDevicesTest, AKeyboardLayoutLeavesTheMouseControlsAlone)
     ASSERT_EQ(buttons->GetItemCount(), 5);
     dlg.LoadMouseLayout(kKeyboardType);
     EXPECT_EQ(buttons->GetItemCount(), 5);
-    EXPECT_EQ(dlg.m_layoutLightModes.size(), 3u);
+    EXPECT_EQ(dlg.m_lightModeInfos.size(), 3u);
 }
 
 TEST_F(KeyboardDlgDevicesTest, TheKeyboardPartGoesToThePicturesTheFunctionFlagsSelect)

@@ -19,6 +19,9 @@ rate_radio() { echo 100 $((168 + 36 * $1)); }
 stage_body() { echo $((420 + 180 * (($1 - 1) % 3) + 68)) $((500 + 60 * (($1 - 1) / 3) + 47)); }
 rates=(80 150 250 120)
 stages=(420 500 540 120)
+# The DPI slider with its "50": only the DPI page has anything bright there
+# (the key page shows its button list where the stages stand).
+dpi_slider=(420 640 440 30)
 first_macro=(100 90 260 30)
 
 database() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
@@ -69,7 +72,7 @@ wait_quiet 3
 
 # ---- the mouse: values chosen on its DPI page, then set back ----
 choose_device "${mouse_row[@]}" mouse
-open_tab 3 switch-dpi "${stages[@]}" >/dev/null || fail "the mouse's DPI page shows no stages"
+open_tab 3 switch-dpi "${dpi_slider[@]}" >/dev/null || fail "the mouse's DPI page shows no stages"
 choose report_rate 0 $(rate_radio 0)
 choose dpi_index 4 $(stage_body 5)
 wait_quiet 1
@@ -99,7 +102,7 @@ query "UPDATE t_configdata SET value = '0' WHERE profile = 1 AND key = 'report_r
 
 # ---- the mouse again: its DPI page shows what is stored ----
 choose_device "${mouse_row[@]}" mouse-again
-open_tab 3 switch-dpi-again "${stages[@]}" >/dev/null || fail "the mouse's DPI page shows no stages again"
+open_tab 3 switch-dpi-again "${dpi_slider[@]}" >/dev/null || fail "the mouse's DPI page shows no stages again"
 wait_quiet 1
 [ "$(dpi_look switch-dpi-again)" = "$chosen" ] || fail "the mouse's DPI page does not show its stored values again"
 ok "choosing the mouse again reloads its pages: the DPI page shows its stored report rate and stage"

@@ -293,6 +293,33 @@ TEST_F(MainWindowTest, TheWaitDialogIsCentredOverTheWindow)
     EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW) << std::hex << exStyle;
 }
 
+// Notifications that no handler takes answer as the dispatch tables say,
+// and change nothing: the home page stays.
+TEST_F(MainWindowTest, NotificationsWithoutAHandlerAnswerAsTheTablesSay)
+{
+    struct Case
+    {
+        UINT id;
+        UINT code;
+        LRESULT result;
+    };
+    const Case cases[] = {
+        {47, 5, 0},    // a tab set's other codes
+        {500, 1, 0},
+        {565, 1, 0},   // the colour wheel takes 27 only, and not as a click
+        {104, 26, 1},  // the play count's and the step delay's other events
+        {126, 2, 1},
+        {44, 2, 1},    // a click without an action
+        {97, 2, 1},
+        {118, 2, 1},
+        {999, 2, 0},   // no row
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dlg.OnMessage(c.id, c.code, 0, 0), c.result) << c.id << " code " << c.code;
+    EXPECT_EQ(dlg.m_pageId, 0);
+    EXPECT_TRUE(dlg.m_homeLayout->IsVisible());
+}
+
 TEST_F(MainWindowTest, MessagesOnlyTheProgramSendsAreIgnoredFromAnyoneElse)
 {
     for (UINT message : {kMsgStoredKeyAction, kMsgExitRequest, kMsgApplyKeyboardTexts}) {

@@ -30,6 +30,15 @@ public:
         m_language = g_languageId;
         g_languageId = 1033;
     }
+    // English texts of the caller's own ("id=text" lines), made current.
+    explicit TestLanguageFiles(const std::wstring& english)
+    {
+        m_folder = GetAppDirectory() + L"language";
+        m_made = CreateDirectoryW(m_folder, nullptr) != 0;
+        Write(1033, english.c_str());
+        m_language = g_languageId;
+        g_languageId = 1033;
+    }
     ~TestLanguageFiles()
     {
         g_languageId = m_language;
