@@ -28,20 +28,15 @@ for line in "${BENCHES[@]}"; do targets+=("${line%%|*}"); done
 cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}" >/dev/null
 
 WORK="$(mktemp -d /tmp/pelkor-bench-all.XXXXXX)"
-XVFB_PID=""
 cleanup() {
     WINEPREFIX="$WORK/wineprefix" wineserver -k >/dev/null 2>&1 || true
-    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+    pelkor_stop_xvfb
     rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
+pelkor_start_xvfb "$WORK/display"
 pelkor_use_wine "$WORK"
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
+pelkor_start_wineserver
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for line in "${BENCHES[@]}"; do

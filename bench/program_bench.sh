@@ -19,22 +19,17 @@ if [ ! -f "$BUILD/build.ninja" ]; then
 fi
 cmake --build "$BUILD" -j "$JOBS" --target sim_program startup_bench >/dev/null
 WORK="$(mktemp -d /tmp/pelkor-bench.XXXXXX)"
-XVFB_PID=""
 cleanup() {
     WINEPREFIX="$WORK/wineprefix" wineserver -k >/dev/null 2>&1 || true
-    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+    pelkor_stop_xvfb
     rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
+pelkor_start_xvfb "$WORK/display"
 pelkor_use_wine "$WORK"
 cp -a "$PROGRAM" "$WORK/program"
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
+pelkor_start_wineserver
 
 echo "== start-up"
 wine "$BUILD/bin/startup_bench.exe" "Z:${WORK//\//\\}\\program" "${PELKOR_BENCH_RUNS:-7}" | tr -d '\r'

@@ -42,3 +42,35 @@ pelkor_use_wine() {
         done
     fi
 }
+
+# Starts a virtual X display of our own (the server picks a free number) and
+# exports DISPLAY; its process id is left in PELKOR_XVFB_PID.
+#   pelkor_start_xvfb <file for the display number>
+PELKOR_XVFB_PID=""
+pelkor_start_xvfb() {
+    rm -f "$1"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$1" >/dev/null 2>&1 &
+    PELKOR_XVFB_PID=$!
+    local _
+    for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.1; done
+    [ -s "$1" ] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(head -n1 "$1")"
+}
+
+# Stops what pelkor_start_xvfb started, if anything.
+pelkor_stop_xvfb() {
+    if [ -n "$PELKOR_XVFB_PID" ]; then
+        kill "$PELKOR_XVFB_PID" 2>/dev/null || true
+        wait "$PELKOR_XVFB_PID" 2>/dev/null || true
+        PELKOR_XVFB_PID=""
+    fi
+}
+
+# The persistent wine server of the current prefix, set up once; a server of
+# the prefix left by an earlier run would refuse to make way, so it ends first.
+pelkor_start_wineserver() {
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p
+    wine cmd /c exit >/dev/null 2>&1 || true
+}

@@ -33,17 +33,13 @@ if [ "$SIM" = 1 ]; then
 fi
 
 pelkor_use_wine "$BUILD"
-XVFB_PID=""
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    pelkor_stop_xvfb
 }
 trap cleanup EXIT INT TERM
 if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$BUILD/.display" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 100); do [ -s "$BUILD/.display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$BUILD/.display")"
+    pelkor_start_xvfb "$BUILD/.display"
     echo "run: no display; the program runs on the virtual display $DISPLAY"
 fi
 echo "run: starting $PROGRAM/$EXE"

@@ -23,27 +23,13 @@ fi
 
 pelkor_use_wine "$BUILD"
 
-XVFB_PID=""
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
-    rm -f "$BUILD/.display"
+    pelkor_stop_xvfb
 }
 trap cleanup EXIT INT TERM
-
-# A free display number, chosen by the server itself.
-rm -f "$BUILD/.display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$BUILD/.display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$BUILD/.display" ] && break; sleep 0.1; done
-[ -s "$BUILD/.display" ] || { echo "test: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$BUILD/.display")"
-
-# A server of this prefix left by an earlier run would refuse to make way.
-wineserver -k >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
+pelkor_start_xvfb "$BUILD/.display"
+pelkor_start_wineserver
 
 cd "$BUILD"
 ctest --output-on-failure --no-tests=error -j "$JOBS" "$@"

@@ -9,6 +9,7 @@
 #   source e2e_lib.sh
 #   e2e_setup <program folder> <shots folder>
 #   e2e_start                      # Pelkor-sim.exe, waits for its window
+#   e2e_start_with_mouse           # the same in English, a simulated mouse plugged in
 #   sim attach 3A6E 6650 mouse     # a line for the control file
 #   wait_log '3A6E:6650 output 65 00 07 F9' 15
 #   click 31 151                   # window client coordinates
@@ -122,6 +123,15 @@ e2e_start() {
     (cd "$E2E_PROGRAM" && exec env "$@" wine Pelkor-sim.exe >/dev/null 2>&1) &
     E2E_PID=$!
     wait_until 60 main_window || fail "the main window did not appear"
+}
+
+# The program in English with the simulated mouse plugged in and its first
+# reports over, as most tests begin.
+e2e_start_with_mouse() {
+    e2e_start LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+    sim attach 3A6E 6650 mouse
+    wait_log '3A6E:6650 output 65 00 07 F9'
+    wait_quiet 3
 }
 
 # Ends the running program (its process and nothing else of the prefix).

@@ -29,10 +29,7 @@ record() {
     sleep 0.5
 }
 
-e2e_start LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
-sim attach 3A6E 6650 mouse
-wait_log '3A6E:6650 output 65 00 07 F9'
-wait_quiet 3
+e2e_start_with_mouse
 click $(tab 2)
 sleep 0.5
 

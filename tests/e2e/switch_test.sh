@@ -61,10 +61,7 @@ choose_device() {
     wait_quiet 2
 }
 
-e2e_start LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
-sim attach 3A6E 6650 mouse
-wait_log '3A6E:6650 output 65 00 07 F9'
-wait_quiet 3
+e2e_start_with_mouse
 # The keyboard comes while the mouse's pages show: they stay.
 sim attach 3A5C 1150 keyboard
 wait_log '3A5C:1150 attach'
