@@ -262,3 +262,30 @@ TEST_F(ListDrawing, HoverFillsItsLineOverTheSelectionAndTheSelectedLineShowsTheS
     for (CPoint p : {CPoint(5, 75), CPoint(25, 75), CPoint(15, 62), CPoint(15, 88)})
         EXPECT_EQ(canvas.Pixel(p.x, p.y) & 0x00FFFFFF, 0u);
 }
+
+TEST_F(ListDrawing, TheListsOfOneWindowDecodeASharedIconOnce)
+{
+    ASSERT_TRUE(zemutest::WritePng(skin.Path(L"dot.png"), 20, 10,
+                                   [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF00FF00u; }));
+    const std::wstring dot = skin.Name(L"dot.png");
+    auto first = std::make_unique<DListBox>(&parent, 88, CRect(0, 0, 200, 150), TRUE);
+    DListBox second(&parent, 89, CRect(0, 0, 200, 150), TRUE);
+    for (DListBox* list : {first.get(), &second}) {
+        list->SetManager(&pm);
+        ASSERT_TRUE(list->SetImage(dot.c_str(), 2));
+        ASSERT_TRUE(list->SetEditImage(dot.c_str(), 4));
+    }
+    // Both lists hold the cache's one image.
+    ImgResInfo* cached = pm.AddImgResInfo(dot.c_str(), 1);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->pImage, pm.AddImgResInfo(dot.c_str(), 2)->pImage);
+
+    // The image is the window's: a list that goes, or changes its icon,
+    // leaves it to the other.
+    ASSERT_TRUE(first->SetImage(dot.c_str(), 2));
+    first.reset();
+    Fill(second, 1);
+    Canvas canvas(200, 150, 0xFF000000);
+    DrawOn(second, canvas);
+    EXPECT_EQ(canvas.Pixel(15, 15) & 0x00FFFFFF, 0xFF0000u);
+}

@@ -482,6 +482,32 @@ TEST_F(MRenderTest, LoadImageFromFile)
     EXPECT_EQ(MRender::LoadImageFromFile(notImage.c_str()), nullptr);
 }
 
+TEST_F(MRenderTest, AFileImageNeedsItsFileNoLongerOnceLoaded)
+{
+    zemutest::TempDir dir;
+    std::wstring png = dir.path() + L"skin.png";
+    ASSERT_TRUE(zemutest::WritePng(png, 8, 4, [](int x, int) { return x < 4 ? 0xFFFF0000 : 0xFF0000FF; }));
+    std::unique_ptr<Gdiplus::Image> image(MRender::LoadImageFromFile(png.c_str()));
+    ASSERT_NE(image, nullptr);
+
+    // The skin file is closed: it can be replaced under the loaded image,
+    // which still draws what it was loaded from.
+    ASSERT_TRUE(DeleteFileW(png.c_str())) << GetLastError();
+    ASSERT_TRUE(zemutest::WritePng(png, 8, 4, [](int, int) { return 0xFF00FF00; }));
+    Canvas target(8, 4, 0xFF000000);
+    {
+        Gdiplus::Graphics g(target.dc());
+        ASSERT_EQ(g.DrawImage(image.get(), 0, 0, 8, 4), Gdiplus::Ok);
+    }
+    EXPECT_PRED3(SameRgb, target.Pixel(1, 2), 0xFFFF0000, 0);
+    EXPECT_PRED3(SameRgb, target.Pixel(6, 1), 0xFF0000FF, 0);
+
+    std::wstring empty = dir.path() + L"empty.png";
+    HANDLE f = CreateFileW(empty.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(f);
+    EXPECT_EQ(MRender::LoadImageFromFile(empty.c_str()), nullptr);
+}
+
 TEST_F(MRenderTest, LoadImageFromIDResourceOfAModule)
 {
     zemutest::TempDir dir;

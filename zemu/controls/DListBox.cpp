@@ -3,6 +3,7 @@
 #include "CScrollVertical.h"
 #include "MRender.h"
 #include "Manager.h"
+#include "PaintManager.h"
 
 namespace {
 
@@ -23,19 +24,31 @@ DListBox::DListBox(MObject* parent, UINT id, CRect rect, BOOL visible)
 DListBox::~DListBox()
 {
     if (m_pImage == m_pIcon) m_pImage = nullptr;
-    delete m_pIcon;
-    delete m_pEditImage;
+    if (m_bOwnsIcon) delete m_pIcon;
+    if (m_bOwnsEditImage) delete m_pEditImage;
+}
+
+Gdiplus::Image* DListBox::LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file)
+{
+    if (owned) delete slot;
+    slot = nullptr;
+    owned = false;
+    if (!file) return nullptr;
+    if (m_pManager) {
+        // The cache's frame count is the first requester's; the list uses its own.
+        if (ImgResInfo* cached = m_pManager->AddImgResInfo(file, 1)) slot = cached->pImage;
+    } else {
+        slot = MRender::LoadImageFromFile(GetSkinPath() + file);
+        owned = slot != nullptr;
+    }
+    return slot;
 }
 
 BOOL DListBox::SetImage(const wchar_t* file, int frames)
 {
     if (m_pImage == m_pIcon) m_pImage = nullptr;
-    delete m_pIcon;
-    m_pIcon = nullptr;
     m_nImageWidth = m_nImageHeight = 0;
-    if (!file || frames < 1) return FALSE;
-    m_pIcon = MRender::LoadImageFromFile(GetSkinPath() + file);
-    if (!m_pIcon) return FALSE;
+    if (!LoadSkinImage(m_pIcon, m_bOwnsIcon, frames < 1 ? nullptr : file)) return FALSE;
     m_pImage = m_pIcon;
     m_nImageWidth = static_cast<int>(m_pIcon->GetWidth()) / frames;
     m_nImageHeight = static_cast<int>(m_pIcon->GetHeight());
@@ -46,12 +59,8 @@ BOOL DListBox::SetImage(const wchar_t* file, int frames)
 
 int DListBox::SetEditImage(const wchar_t* file, int)
 {
-    delete m_pEditImage;
-    m_pEditImage = nullptr;
     m_nEditImageWidth = m_nEditImageHeight = 0;
-    if (!file) return 0;
-    m_pEditImage = MRender::LoadImageFromFile(GetSkinPath() + file);
-    if (!m_pEditImage) return 0;
+    if (!LoadSkinImage(m_pEditImage, m_bOwnsEditImage, file)) return 0;
     m_nEditImageWidth = static_cast<int>(m_pEditImage->GetWidth()) / 4;
     m_nEditImageHeight = static_cast<int>(m_pEditImage->GetHeight());
     Repaint();

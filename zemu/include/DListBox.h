@@ -8,8 +8,9 @@
 // release on one (wParam the entry), 5 a right-button release inside the list
 // (wParam the entry under the pointer, -1 for none), and those of MListBase.
 //
-// The list owns its icon and its rename background, loaded from the skin
-// folder.
+// The icon and the rename background come from the window's image cache, so
+// the lists of one window decode a shared image once; a list without a window
+// loads and owns its own.
 
 #include <windows.h>
 
@@ -46,9 +47,13 @@ protected:
 
 private:
     void DrawIcon(Gdiplus::Graphics& g, int index, int top);
+    // Drops the image the slot holds, then loads the file into it.
+    Gdiplus::Image* LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file);
 
     Gdiplus::Image* m_pIcon;
     Gdiplus::Image* m_pEditImage;
+    bool m_bOwnsIcon = false;
+    bool m_bOwnsEditImage = false;
     int m_nEditImageWidth;
     int m_nEditImageHeight;
 };

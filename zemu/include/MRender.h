@@ -22,6 +22,8 @@ public:
     MRender() = delete;
 
     // Images. The loaders answer a new image (the caller deletes it) or null.
+    // The file is read whole and closed before the image is decoded from
+    // memory, so it is not held open for the image's life.
     static Gdiplus::Image* LoadImageFromFile(const CString& path);
     // The resource's bytes are copied into a block that lives as long as the
     // image may read from it, and is freed with the image.
