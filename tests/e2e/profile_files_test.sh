@@ -108,6 +108,8 @@ choose_kind 2
 choose_function 0
 apply
 wait_until 20 has_count $((n + 1)) "$frame" || { traffic | tail -8 >&2; fail "the macro's data block was not sent"; }
+# The job that sent it still holds the window until its last frame.
+wait_quiet 1
 click $(button_row 2)
 choose_kind 3
 choose_function 0
