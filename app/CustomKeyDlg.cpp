@@ -15,6 +15,7 @@
 #include "MComboBox.h"
 #include "MEdit.h"
 #include "MText.h"
+#include "MouseMacroBlock.h"
 #include "RawInput.h"
 
 namespace {
@@ -50,8 +51,6 @@ constexpr int kTextMacro = 206;
 constexpr int kTextMouseButton = 207;
 constexpr int kTextShortcut = 209;
 constexpr int kTextChooseProgram = 218;
-constexpr int kFirstShortcutText = 700;
-constexpr int kShortcutCount = 15;
 
 // Modifier bits of a key with modifiers.
 constexpr int kModCtrl = 1;
@@ -315,7 +314,7 @@ void CustomKeyDlg::OnKindChanged()
             std::vector<MacroRow*> macros;
             GetDeviceDataDB()->GetMacros(macros);
             for (const MacroRow* macro : macros)
-                add(KeyboardDlg::MacroDisplayNameOf(macro->name), macro->macro_id);
+                add(KeyboardDlg::MacroDisplayName(macro->name), macro->macro_id);
             DeleteRows(macros);
         } else if (kind == kKindMouseButton) {
             for (const ValueText& value : kMouseButtons)
@@ -324,8 +323,8 @@ void CustomKeyDlg::OnKindChanged()
             for (const ValueText& value : kMediaFunctions)
                 add(Text(value.textId), value.data);
         } else {
-            for (int n = 1; n <= kShortcutCount; ++n)
-                add(Text(kFirstShortcutText + n), n);
+            for (int n = kFirstShortcut; n <= kLastShortcut; ++n)
+                add(Text(kShortcutTextBase + n), n);
         }
         if (m_valueCombo->GetItemCount() > 0)
             m_valueCombo->SetCurSel(0);

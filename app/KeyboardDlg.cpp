@@ -87,7 +87,7 @@ KeyboardDlg::KeyboardDlg()
       m_lastScreenFrame(0),
       m_dataFolder(GetUserDataFolder()),
       m_copiedMacroId(0),
-      m_macroMenuOpen(false),
+      m_openMenuMessage(0),
       m_recordDelayType(1),
       m_recordFixedDelay(10),
       m_lastStepTime(0),

@@ -66,6 +66,7 @@ class KeyboardCtrl;
 class KeyboardHookDispatcher;
 class MComboBox;
 class MControlFont;
+class MenuWnd;
 struct RawInputKey;
 class UpgradeButton;
 class VendorReportListener;
@@ -80,6 +81,7 @@ struct CreatedMacro
 
 // Worker job codes (the worker's table is KeyboardDlg::RunJob).
 enum : int {
+    kJobStartVisualizer = 1,   // StartVisualizerAndRefresh; nothing queues it
     kJobRefreshOnArrival = 2,  // start-up and device arrival: rescan, show the fitting page
     kJobRefreshOnRemoval = 3,  // device removal: the same
     kJobSelectDevice = 4,      // OnDeviceTypeChanged
@@ -118,6 +120,8 @@ enum : int {
 enum : UINT {
     kMsgStoredKeyAction = 1092,     // only from the program itself (OwnMessage.h)
     kMsgTrayNotify = 1690,          // the tray icon's mouse messages
+    kMsgKeyMenu = 1825,             // the key picture's context menu, lParam the command
+    kMsgProfileMenu = 1826,         // the keyboard profile list's menu (none opens it)
     kMsgMacroMenu = 1827,           // the macro list's context menu, lParam the command
     kMsgRecordingLimit = 1828,      // a recording reached its step limit: show the notice
     kMsgOpenRename = 1829,          // open the in-place rename of list lParam (88 or 512)
@@ -334,6 +338,9 @@ public:
     void ReloadDevicePages();
     // Job 12: the chosen mouse profile, whole, to the device.
     void ApplyProfileToDevice();
+    // Jobs 1 and 2, the first time only: the Visualizer started, its music
+    // frames held back, and the device states and page refreshed.
+    void StartVisualizerAndRefresh();
     // Job 10: the reset command of the current device's type, then its
     // pages reloaded.
     void SendFactoryReset();
@@ -396,7 +403,7 @@ public:
     // deletes), shows it and sends the tables.
     void SaveKeyBinding(KeyMacroRow& row);
     LRESULT OnKeyboardCtrlNotify(UINT code);
-    // Message 1825 of the key menu; 0 when a full table refuses it.
+    // Command of the key menu (message 1825); 0 when a full table refuses it.
     LRESULT OpenCustomKeyDlg(WPARAM wParam, LPARAM command);
     LRESULT OnKeyFunctionSelected();
     // Runs the custom key dialog of a kind for m_keyCode; its result.
@@ -404,8 +411,6 @@ public:
     // Kinds that take an entry of the device's key table (not none, a macro
     // or a shortcut).
     static bool IsKeyTableKind(int kind);
-    // A stored macro name with the current language's default prefix.
-    static CString MacroDisplayNameOf(const CString& stored);
 
     // ---- keyboard profiles (KeyboardDlgProfiles.cpp) ----
     // Lists the profiles (the first-run three on an empty table), makes the
@@ -417,8 +422,6 @@ public:
     LRESULT OnRenameProfile();
     LRESULT OnProfileListNotify(UINT code);
     LRESULT OnProfileMenuCommand(WPARAM wParam, LPARAM command);
-    // A stored profile name with the current language's default prefix.
-    static CString ProfileDisplayNameOf(const CString& stored);
 
     // ---- profile and macro files (KeyboardDlgFiles.cpp) ----
     // Each asks for the file with the common dialog; 0 when cancelled or
@@ -499,7 +502,7 @@ public:
     void ApplyMusicLayer(int profile);
     LRESULT OnMusicEffectChanged();
     LRESULT OnMusicLevelChanged();
-    // Job 1 or 2: the Visualizer initialised and its render thread started, once.
+    // The Visualizer initialised and its render thread started, once.
     void StartVisualizer();
 
     // Ends the macro playback that job 11 runs now, before its next step,
@@ -573,6 +576,9 @@ public:
     // Every button's function text for a profile: the stored binding's or
     // the layout's default; the left button chosen.
     void ShowMouseKeyAssignments(int profile);
+    // The macro kind's function list names the macros as they are now; the
+    // chosen one stays chosen.
+    void RefreshMacroChoices();
     void ShowSelectedMouseKeyFunction();
     LRESULT OnMouseKeyCtrlSelect();
     LRESULT OnMouseCtrlSelect();
@@ -733,7 +739,7 @@ public:
     static constexpr int kCaptureMacroKeyEdit = 2;
     static constexpr int kCaptureMouseKeyEdit = 10;
     int m_copiedMacroId;             // the macro that paste copies; 0 none
-    bool m_macroMenuOpen;            // the macro list's menu is shown
+    UINT m_openMenuMessage;          // the message of the context menu shown now; 0 none
     std::unique_ptr<KeyboardHookDispatcher> m_keyHook;  // while a capture runs
     int m_recordDelayType;           // 1 measured, 2 none, 3 fixed
     int m_recordFixedDelay;          // ms, for delay type 3
@@ -784,6 +790,10 @@ private:
     // Table A of the notifications, then table B for code 2.
     bool DispatchByCode(UINT ctrlId, UINT code, UINT wParam, LPARAM lParam, LRESULT& result);
     LRESULT DispatchClick(UINT ctrlId);
+    // Shows a context menu modally and runs the command it posts as
+    // `message`. Menu messages are taken only while their menu is open, once.
+    void RunMenu(MenuWnd& menu, UINT message, int show);
+    LRESULT RunMenuCommand(UINT message, WPARAM wParam, LPARAM command);
     // Closes the wait dialog of the job at the head of the queue, if it has one.
     void CloseWaitOfRunningJob();
     // The texts of a list box of the window; none when it does not exist.

@@ -11,6 +11,7 @@
 #include "KeyCodes.h"
 #include "KeyboardHook.h"
 #include "MControlFont.h"
+#include "MenuWnd.h"
 #include "OwnMessage.h"
 #include "RawInput.h"
 
@@ -41,7 +42,7 @@ constexpr UINT kDoubleClickSliderId = 538;
 constexpr UINT kEnhancePrecisionId = 532;
 constexpr UINT kWheelPageScrollId = 536;
 // The keyboard key page: its profile list with its buttons, the keyboard
-// picture and the key function picker; the messages of their menus.
+// picture and the key function picker.
 constexpr UINT kAddProfileId = 57;
 constexpr UINT kDeleteProfileId = 58;
 constexpr UINT kRenameProfileId = 59;
@@ -50,8 +51,6 @@ constexpr UINT kExportProfileId = 61;
 constexpr UINT kKeyboardProfileListId = 63;
 constexpr UINT kKeyPictureId = 64;
 constexpr UINT kKeyFunctionsId = 66;
-constexpr UINT kMsgKeyMenu = 1825;
-constexpr UINT kMsgProfileMenu = 1826;
 // The macro page's fixed-delay edit, enabled by the fixed-delay choice only.
 constexpr UINT kFixedDelayEditId = 112;
 // The mouse lighting page's area colour buttons.
@@ -312,6 +311,10 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
         return OnDeleteMacro();
     case 100:
         return OnCopyMacro();
+    case 101:
+        return OnImportMacro();
+    case 102:
+        return OnExportMacro();
     case 103:
         return OnRenameMacro();
     case 109:
@@ -338,6 +341,10 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
         return OnDeleteMouseProfile();
     case 508:
         return OnRenameMouseProfile();
+    case 509:
+        return OnImportMouseProfile();
+    case 510:
+        return OnExportMouseProfile();
     case 516:
         return OnMouseKeyCtrlSelect();
     case 517:
@@ -351,6 +358,34 @@ LRESULT KeyboardDlg::DispatchClick(UINT ctrlId)
             m_selectedAreaButton = static_cast<int>(ctrlId);
             return 1;
         }
+        return 0;
+    }
+}
+
+void KeyboardDlg::RunMenu(MenuWnd& menu, UINT message, int show)
+{
+    m_openMenuMessage = message;
+    menu.ShowModal(show);
+    // The chosen item posts its command before the menu closes; the menu's
+    // loop may have ended before it dispatched it.
+    MSG choice;
+    if (m_openMenuMessage == message && PeekMessageW(&choice, m_hWnd, message, message, PM_REMOVE))
+        RunMenuCommand(message, choice.wParam, choice.lParam);
+    m_openMenuMessage = 0;
+}
+
+LRESULT KeyboardDlg::RunMenuCommand(UINT message, WPARAM wParam, LPARAM command)
+{
+    // One command for each time a menu opens.
+    m_openMenuMessage = 0;
+    switch (message) {
+    case kMsgKeyMenu:
+        return OpenCustomKeyDlg(wParam, command);
+    case kMsgProfileMenu:
+        return OnProfileMenuCommand(wParam, command);
+    case kMsgMacroMenu:
+        return OnMacroMenuCommand(command);
+    default:
         return 0;
     }
 }
@@ -380,8 +415,12 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATEAPP:
         OnWindowActivation(wParam != 0);
         break;
+    case kMsgKeyMenu:
+    case kMsgProfileMenu:
     case kMsgMacroMenu:
-        return m_macroMenuOpen ? OnMacroMenuCommand(lParam) : 0;
+        // Only the open menu's own message counts: one from another program
+        // or one that comes after its menu closed changes nothing.
+        return msg == m_openMenuMessage ? RunMenuCommand(msg, wParam, lParam) : 0;
     case kMsgOpenRename:
         if (!IsOwnMessage(wParam))
             return 0;
@@ -394,10 +433,6 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DEVICECHANGE:
         return OnDeviceBroadcast(wParam, lParam);
-    case kMsgKeyMenu:
-        return OpenCustomKeyDlg(wParam, lParam);
-    case kMsgProfileMenu:
-        return OnProfileMenuCommand(wParam, lParam);
     case kMsgStoredKeyAction:
     case kMsgExitRequest:
     case kMsgApplyKeyboardTexts:

@@ -30,8 +30,8 @@ constexpr wchar_t kMacroFilter[] = L"Macro (*.xml)\0*.xml\0";
 constexpr wchar_t kMacrosFilter[] = L"Macros (*.xml)\0*.xml\0";
 
 // Language texts.
-constexpr int kTextNoProfile = 151;
-constexpr int kTextNoProfileCaption = 152;
+constexpr int kTextNoProfile = 546;
+constexpr int kTextNoProfileCaption = 547;
 constexpr int kTextNoMacro = 540;
 constexpr int kTextNoMacroCaption = 541;
 constexpr int kTextWriteFailed = 542;
@@ -174,9 +174,15 @@ void KeyboardDlg::AddImportedMacros(const std::vector<CreatedMacro>& macros)
     if (!list)
         return;
     for (const CreatedMacro& macro : macros) {
-        list->AddString(MacroDisplayNameOf(macro.name), macro.id, -1);
+        list->AddString(MacroDisplayName(macro.name), macro.id, -1);
         list->SetCurData(macro.id);
     }
+    if (macros.empty())
+        return;
+    // The page shows the chosen macro, not the steps of the one before.
+    LoadMacroSteps(macros.back().id);
+    EnableMacroControls(true);
+    RefreshMacroChoices();
 }
 
 LRESULT KeyboardDlg::ExportProfileOf(UINT listId, bool mouse)
@@ -283,7 +289,10 @@ LRESULT KeyboardDlg::OnImportMouseProfile()
 bool KeyboardDlg::ImportMouseProfileFrom(const wchar_t* path)
 {
     CString name;
-    return ImportProfileFile(path, KeySide::Mouse, name, [this] { return m_profileId; });
+    if (!ImportProfileFile(path, KeySide::Mouse, name, [this] { return m_profileId; }))
+        return false;
+    ShowMouseKeyAssignments(m_profileId);
+    return true;
 }
 
 bool KeyboardDlg::ImportProfileFile(const wchar_t* path, KeySide side, CString& name,

@@ -103,11 +103,11 @@ void KeyboardDlg::Run()
         {
             WindowDisabled disabled(*this);
             FrameSequenceGate::Scope sending(m_frameGate);
+            if (code == kJobRefreshOnArrival)
+                StartVisualizerAndRefresh();
             RefreshDeviceStates();
             UpdateDevicePage();
         }
-        if (code == kJobRefreshOnArrival)
-            StartVisualizer();
         CritSectionGuard guard(&m_jobLock);
         m_jobs.pop_front();
         return;
@@ -148,6 +148,9 @@ void KeyboardDlg::CloseWaitOfRunningJob()
 void KeyboardDlg::RunJob(int code)
 {
     switch (code) {
+    case kJobStartVisualizer:
+        StartVisualizerAndRefresh();
+        break;
     case kJobSelectDevice:
         OnDeviceTypeChanged();
         break;

@@ -16,14 +16,14 @@
 #include "LanguageText.h"
 #include "MacroEncoder.h"
 #include "MenuWnd.h"
+#include "MouseMacroBlock.h"
 
 namespace {
 
 constexpr UINT kKeyPictureId = 64;
 constexpr UINT kKeyFunctionsId = 66;
 
-// The key menu's message and its commands.
-constexpr UINT kKeyMenuMessage = 1825;
+// The key menu's commands.
 constexpr LPARAM kCmdRestoreDefault = 606;
 constexpr LPARAM kCmdDisableKey = 607;
 constexpr LPARAM kCmdMacro = 608;
@@ -52,14 +52,12 @@ constexpr int kTextDisabled = 202;
 constexpr int kTextMacro = 206;
 constexpr int kTextMouseButton = 207;
 constexpr int kTextShortcut = 209;
-constexpr int kTextMacroPrefix = 331;
 constexpr int kTextMacroLimit = 363;
 constexpr int kTextMacroLimitTitle = 364;
 constexpr int kTextFnKey = 365;
 constexpr int kTextFnKeyTitle = 366;
 constexpr int kTextKeyLimit = 367;
 constexpr int kTextKeyLimitTitle = 368;
-constexpr int kTextFirstShortcut = 700;  // + the shortcut number
 
 // The device's two tables hold this many entries each.
 constexpr int kTableEntries = 12;
@@ -101,16 +99,11 @@ bool KeyboardDlg::IsKeyTableKind(int kind)
     return kind != kKeyAssignNone && kind != kKeyAssignMacro && kind != kKeyAssignShortcut;
 }
 
-CString KeyboardDlg::MacroDisplayNameOf(const CString& stored)
-{
-    return ReplaceDefaultName(stored, g_languageId, Text(kTextMacroPrefix), L"Macro", L"\x5B8F");
-}
-
 CString KeyboardDlg::DescribeKeyBinding(const KeyMacroRow& row)
 {
     switch (row.macro_type) {
     case kKeyAssignMacro:
-        return MacroDisplayNameOf(row.macro_desc);
+        return MacroDisplayName(row.macro_desc);
     case kKindMouseButton:
         for (const MouseButtonText& button : kMouseButtonTexts) {
             if (button.value == row.macro_value)
@@ -118,7 +111,7 @@ CString KeyboardDlg::DescribeKeyBinding(const KeyMacroRow& row)
         }
         return row.macro_desc;
     case kKeyAssignShortcut:
-        return Text(kTextFirstShortcut + row.macro_value);
+        return Text(kShortcutTextBase + row.macro_value);
     default:
         return row.macro_desc;
     }
@@ -245,13 +238,13 @@ LRESULT KeyboardDlg::OnKeyboardCtrlNotify(UINT code)
         CPoint cursor;
         GetCursorPos(&cursor);
         auto* menu = new MenuWnd(this);
-        if (menu->Create(m_hWnd, cursor, kKeyMenuMessage, CString(), kKeyMenuBackValue, kKeyMenuWidth,
+        if (menu->Create(m_hWnd, cursor, kMsgKeyMenu, CString(), kKeyMenuBackValue, kKeyMenuWidth,
                          static_cast<enumBackMode>(1))) {
             menu->AddMenu(Text(kTextRestoreDefault), kCmdRestoreDefault, CString(), 0, -1);
             menu->AddMenu(Text(kTextMouseButton), kCmdMouseButton, CString(), 0, -1);
             menu->AddMenu(Text(kTextMacro), kCmdMacro, CString(), 0, -1);
             menu->AddMenu(Text(kTextShortcut), kCmdShortcut, CString(), 0, -1);
-            menu->ShowModal(1);
+            RunMenu(*menu, kMsgKeyMenu, SW_SHOWNORMAL);
         }
         delete menu;
     }

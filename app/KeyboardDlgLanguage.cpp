@@ -9,6 +9,7 @@
 #include "CImageButton.h"
 #include "CloseWindowTipDlg.h"
 #include "DListBox.h"
+#include "DPIControl.h"
 #include "DeviceDataDB.h"
 #include "KeyFuncControl.h"
 #include "LanguageText.h"
@@ -109,6 +110,11 @@ constexpr UINT kMouseProfileListId = 512;
 constexpr UINT kMouseKeyListId = 516;
 constexpr UINT kMousePictureId = 517;
 constexpr UINT kMouseLightListId = 555;
+
+// The last stage whose choice renames the DPI title, and the title's gap
+// between its text and the value.
+constexpr int kLastTitledDpiStage = 549;
+constexpr wchar_t kDpiTitleGap[] = L"   ";
 
 constexpr int kTextDeviceConnected = 60;
 constexpr int kTextNoDevice = 61;
@@ -266,8 +272,12 @@ void KeyboardDlg::RefreshLanguageTexts()
     }
     RunPageStep(PageStep::ShowMouseKeyAssignments);
 
-    // The DPI title that names the selected stage comes with the DPI page.
+    // The DPI title names the value of the chosen stage, one of the first six.
     ApplyPageTexts(*this, kDpiPageTexts);
+    if (m_selectedDpiButton >= static_cast<int>(kFirstDpiStageId) && m_selectedDpiButton <= kLastTitledDpiStage) {
+        if (DPIControl* stage = DpiStage(static_cast<UINT>(m_selectedDpiButton)))
+            SetDpiCaption(stage->GetDPIValue(), kDpiTitleGap);
+    }
 
     // The mode names again, listed by the page's own rule.
     if (GetControl(kMouseLightListId))

@@ -46,8 +46,8 @@ constexpr LPARAM kCommandPaste = 610;
 
 constexpr int kTextMacroPrefix = 331;
 constexpr int kTextPaste = 32;
-constexpr int kTextEmptyName = 153;
-constexpr int kTextEmptyNameCaption = 52;
+constexpr int kTextEmptyName = 548;
+constexpr int kTextEmptyNameCaption = 549;
 
 constexpr int kMinPlayCount = 1;
 constexpr int kMaxPlayCount = 99;
@@ -324,21 +324,13 @@ LRESULT KeyboardDlg::OnMacroListNotify(UINT code)
         return 1;
     case kCodeRightClick:
         if (m_copiedMacroId > 0) {
-            // The chosen entry arrives later as message 1827; the menu is
-            // ours to delete once its loop is over.
+            // The menu is ours to delete once its loop is over.
             auto menu = std::make_unique<MenuWnd>(static_cast<MObject*>(this));
             POINT cursor;
             GetCursorPos(&cursor);
             menu->Create(m_hWnd, CPoint(cursor.x, cursor.y), kMsgMacroMenu, CString(), 30, 200, BACKMODE_FRAME);
             menu->AddMenu(Text(kTextPaste), static_cast<UINT>(kCommandPaste), CString(), 0, -1);
-            // Its choice is taken only while it is open, so no other program
-            // can send the list's commands.
-            m_macroMenuOpen = true;
-            menu->ShowModal(SW_SHOW);
-            MSG choice;
-            if (PeekMessageW(&choice, m_hWnd, kMsgMacroMenu, kMsgMacroMenu, PM_REMOVE))
-                OnMacroMenuCommand(choice.lParam);
-            m_macroMenuOpen = false;
+            RunMenu(*menu, kMsgMacroMenu, SW_SHOW);
         }
         return 1;
     case kCodeRenamed: {
@@ -353,6 +345,7 @@ LRESULT KeyboardDlg::OnMacroListNotify(UINT code)
             return 0;
         }
         GetDeviceDataDB()->RenameMacro(macroId, name);
+        RefreshMacroChoices();
         return 1;
     }
     default:
@@ -375,7 +368,9 @@ LRESULT KeyboardDlg::OnMacroMenuCommand(LPARAM command)
     case kCommandPaste:
         return OnPasteMacro();
     case kCommandImport:
+        return OnImportMacro();
     case kCommandExport:
+        return OnExportMacro();
     default:
         return 1;
     }
@@ -390,6 +385,7 @@ LRESULT KeyboardDlg::OnAddMacro()
         m_macroList->SetCurSel(index);
         LoadMacroSteps(id);
         EnableMacroControls(true);
+        RefreshMacroChoices();
     }
     return 1;
 }
@@ -451,6 +447,7 @@ LRESULT KeyboardDlg::OnPasteMacro()
             db->InsertMacroRecord(row);
         }
         DeleteRows(steps);
+        RefreshMacroChoices();
     }
     return 1;
 }

@@ -70,7 +70,6 @@ constexpr FunctionText kMediaFunctions[] = {
     {238, 230}, {236, 231}, {237, 232}, {239, 233}, {234, 234}, {233, 235}, {235, 236}, {232, 272}, {240, 271},
     {241, 273}, {242, 270}, {243, 276}, {244, 277}, {245, 275}, {246, 274}, {247, 279}, {248, 278}, {249, 252},
 };
-constexpr int kShortcutTextBase = 700;
 constexpr int kTextLeftClick = 820;
 constexpr int kTextLastLeftTitle = 840;
 constexpr int kTextLastLeft = 841;
@@ -290,6 +289,16 @@ LRESULT KeyboardDlg::OnMouseFunctionTypeChanged()
     if (m_mouseFunctionValue->GetItemCount() > 0)
         m_mouseFunctionValue->SetCurSel(0);
     return 1;
+}
+
+void KeyboardDlg::RefreshMacroChoices()
+{
+    if (!m_mouseFunctionType || !m_mouseFunctionValue || m_mouseFunctionType->GetCurData() != kKindMacro)
+        return;
+    const long chosen = m_mouseFunctionValue->GetCurSel() < 0 ? 0 : m_mouseFunctionValue->GetCurData();
+    OnMouseFunctionTypeChanged();
+    if (chosen > 0)
+        m_mouseFunctionValue->SelectData(chosen);
 }
 
 LRESULT KeyboardDlg::OnMouseKeyEditFocus(UINT code)

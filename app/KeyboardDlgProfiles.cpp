@@ -28,8 +28,6 @@ constexpr LPARAM kCmdImport = 607;
 constexpr LPARAM kCmdExport = 608;
 
 constexpr int kTextProfilePrefix = 65;
-constexpr int kTextEmptyNameCaption = 52;
-constexpr int kTextEmptyName = 153;
 
 constexpr int kStepRow = 100;  // SQLITE_ROW
 
@@ -42,11 +40,6 @@ CString Text(int id)
 }
 
 } // namespace
-
-CString KeyboardDlg::ProfileDisplayNameOf(const CString& stored)
-{
-    return ReplaceDefaultName(stored, g_languageId, Text(kTextProfilePrefix), L"Profile", L"\x914D\x7F6E\x65B9\x6848");
-}
 
 DListBox* KeyboardDlg::KeyboardProfileList()
 {
@@ -74,7 +67,7 @@ void KeyboardDlg::LoadProfiles()
     }
     if (list) {
         for (const ProfileRow* row : rows)
-            list->AddString(ProfileDisplayNameOf(row->name), row->profile, -1);
+            list->AddString(ProfileDisplayName(row->name), row->profile, -1);
     }
     DeleteRows(rows);
 
@@ -172,10 +165,9 @@ LRESULT KeyboardDlg::OnProfileListNotify(UINT code)
         const int id = static_cast<int>(list->GetItemData(index));
         const CString text = list->GetItemText(index);
         if (text.IsEmpty()) {
-            MessageBoxW(m_hWnd, Text(kTextEmptyName), Text(kTextEmptyNameCaption), MB_OK);
             CString stored;
             GetDeviceDataDB()->GetProfileName(id, stored);
-            list->ModifyItemString(index, stored);
+            RefuseEmptyName(list, index, stored);
             return 0;
         }
         GetDeviceDataDB()->RenameProfile(id, text);

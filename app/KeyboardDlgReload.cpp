@@ -1,13 +1,13 @@
-// The worker jobs that belong to no single page: the reload of every page of
-// a newly chosen device (job 5), the chosen mouse profile sent whole (job 12)
+// The worker jobs that belong to no single page: the Visualizer's start with
+// the first device refresh (jobs 1 and 2), the reload of every page of a
+// newly chosen device (job 5), the chosen mouse profile sent whole (job 12)
 // and the factory reset command of the device's type (job 10).
 
 #include "KeyboardDlg.h"
 
-#include <algorithm>
-
 #include "CRadioButton.h"
 #include "DeviceClock.h"
+#include "DeviceFrames.h"
 #include "HidDeviceManager.h"
 
 namespace {
@@ -17,12 +17,6 @@ constexpr UINT kDefaultReportRateRadio = 527;
 
 // The profile apply's pause between the DPI stage and the report rate.
 constexpr unsigned int kProfileApplyPauseMs = 300;
-// The pauses of the keyboards' reset commands.
-constexpr unsigned int kFirstKeyboardResetPauseMs = 100;
-constexpr unsigned int kSecondKeyboardResetPauseMs = 1600;
-
-constexpr unsigned int kCommandSize = 65;
-constexpr unsigned int kFeatureSize = 61;
 
 } // namespace
 
@@ -111,32 +105,21 @@ void KeyboardDlg::ApplyProfileToDevice()
     RunPageStep(SendReportRate);
 }
 
+void KeyboardDlg::StartVisualizerAndRefresh()
+{
+    if (m_visualizerStarted)
+        return;
+    StartVisualizer();
+    // Music frames wait until the music mode asks for them.
+    m_visualizer.SetActive(false);
+    RefreshDeviceStates();
+    UpdateDevicePage();
+}
+
 void KeyboardDlg::SendFactoryReset()
 {
-    HidDeviceManager* manager = GetHidDeviceManager();
-    unsigned char buffer[kCommandSize] = {};
     const int type = m_deviceType;
-
-    if (IsMouseType(type)) {
-        // Both mouse families: the command 33 04, the first with a 01 after it.
-        const unsigned char command[] = {0x2B, 0xAA, 0x55, 0xCC, 0x33, 0x04, 0x01};
-        const size_t length = type >= kSecondMouseFamily ? 6 : 7;
-        std::copy(command, command + length, buffer + 1);
-        manager->SendCommand(buffer, m_deviceIndex, false);
-    } else if (type < kSecondKeyboardFamily) {
-        const unsigned char command[] = {0x07, 0xF0, 0xAA};
-        std::copy(std::begin(command), std::end(command), buffer);
-        manager->SendFeatureData(buffer, kFeatureSize, m_deviceIndex);
-        DeviceSleep(kFirstKeyboardResetPauseMs);
-    } else {
-        const unsigned char command[] = {0xBB, 0xAA, 0x99, 0x88, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
-        std::copy(std::begin(command), std::end(command), buffer);
-        manager->SendOutputReport(buffer, m_deviceIndex);
-        DeviceSleep(kSecondKeyboardResetPauseMs);
-        std::fill(std::begin(buffer), std::end(buffer), 0);
-        std::copy(command, command + 4, buffer);
-        manager->SendOutputReport(buffer, m_deviceIndex);
-    }
+    ::SendFactoryReset(*GetHidDeviceManager(), type, m_deviceIndex);
     for (PageStep step : ResetReloadStepsOf(type))
         RunPageStep(step);
     if (IsMouseType(type)) {

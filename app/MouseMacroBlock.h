@@ -27,6 +27,8 @@ inline constexpr int kMouseMacroStepBytes = 3;
 inline constexpr int kMouseMacroMaxSteps = (kMouseMacroSentBytes - kMouseMacroFirstStep) / kMouseMacroStepBytes;
 inline constexpr int kFirstShortcut = 1;
 inline constexpr int kLastShortcut = 15;
+// Shortcut n is named by language text kShortcutTextBase + n.
+inline constexpr int kShortcutTextBase = 700;
 
 using MouseMacroBlock = std::array<unsigned char, kMouseMacroBlockSize>;
 

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <set>
 
+#include "MouseMacroBlock.h"
 #include "XmlDocument.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr int kKindHighKey = 12;
 constexpr int kMaxDelayMs = 32767;
 constexpr int kMaxPlayTimes = 99;
 constexpr int kMaxModifiers = 15;
-constexpr int kLastShortcut = 15;
 constexpr int kFirstHighKeyCode = 500;
 constexpr int kLastHighKeyCode = 0xFFFF;
 
@@ -202,7 +202,7 @@ bool ProfileFiles::IsValidKeyFunction(KeySide side, const KeyMacroRow& row)
     case kKindMacro:
         return value > 0;   // the caller knows which macros there are
     case kKindShortcut:
-        return InRange(value, 1, kLastShortcut);
+        return InRange(value, kFirstShortcut, kLastShortcut);
     default:
         break;
     }

@@ -245,7 +245,7 @@ bool SendFactoryReset(HidDeviceManager& manager, int deviceType, int deviceIndex
         DeviceSleep(kKeyboardFactoryResetPauseMs);
         return sent;
     }
-    if (deviceType <= 600 || deviceType == 700) {
+    if (deviceType <= 600) {
         DeviceFrame on = MakeResetPulseFrame(true);
         const bool sentOn = SendDeviceFrame(manager, on, deviceIndex);
         DeviceSleep(kResetPulseMs);

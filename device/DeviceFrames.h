@@ -119,8 +119,8 @@ DeviceFrame MakeResetPulseFrame(bool on);
 bool SendDeviceFrame(HidDeviceManager& manager, DeviceFrame& frame, int deviceIndex);
 
 // The factory reset of a device type: below 200 the keyboard reset and a
-// 100 ms pause; 200 to 600 and exactly 700 the reset pulse (its two reports
-// 1600 ms apart); 601 to 699 and 701 up the mouse reset command.
+// 100 ms pause; 200 to 600 the reset pulse (its two reports 1600 ms apart);
+// every mouse (above 600, 700 included) the mouse reset command.
 bool SendFactoryReset(HidDeviceManager& manager, int deviceType, int deviceIndex);
 // The four parts of a staged mouse macro record, 20 ms apart.
 bool SendMouseMacroRecord(HidDeviceManager& manager, const unsigned char* record, int deviceIndex);

@@ -49,7 +49,7 @@ void InjectConsumerKey(int code, bool pressed)
 {
     const int usage = ConsumerUsageOf(code);
     if (usage != 0)
-        VHidev::Instance().SetInput(VHidev::kPageConsumer, usage, pressed);
+        VHidev::ConsumerChannel().SendValue16(pressed ? static_cast<unsigned int>(usage) : 0);
 }
 
 void InjectShortcut(int shortcutId)

@@ -22,13 +22,19 @@ struct PendingWrite {
     OVERLAPPED overlapped;
 };
 
-void SetUsage16(VHidevChannel& channel, unsigned int value)
-{
-    channel.payload[0] = static_cast<unsigned char>(value & 0xFF);
-    channel.payload[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-}
-
 }  // namespace
+
+int VHidevChannel::SendValue16(unsigned int value)
+{
+    if (lock)
+        WaitForSingleObject(lock, INFINITE);
+    payload[0] = static_cast<unsigned char>(value & 0xFF);
+    payload[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    const int result = Send();
+    if (lock)
+        ReleaseMutex(lock);
+    return result;
+}
 
 VHidev::VHidev() : m_mutex(CreateMutexW(nullptr, FALSE, nullptr)), m_handle(INVALID_HANDLE_VALUE)
 {
@@ -38,6 +44,7 @@ VHidev::VHidev() : m_mutex(CreateMutexW(nullptr, FALSE, nullptr)), m_handle(INVA
         channels[i]->id = i + 1;
         channels[i]->length = lengths[i];
         channels[i]->sender = this;
+        channels[i]->lock = m_mutex;
     }
 }
 
@@ -46,6 +53,11 @@ VHidev& VHidev::Instance()
     // Never destroyed: remap threads may still write while the process ends.
     static VHidev* instance = new VHidev;
     return *instance;
+}
+
+VHidevChannel& VHidev::ConsumerChannel()
+{
+    return Instance().m_consumer;
 }
 
 void VHidev::Lock()
@@ -72,10 +84,10 @@ int VHidev::SendReport(const unsigned char* payload, int length, int channelId)
     const int room = kReportBytes - offset;
     if (length > room)
         length = room;
+    // The payload is read under the lock, so it is never half changed.
+    Lock();
     if (payload && length > 0)
         std::memcpy(report + offset, payload, static_cast<size_t>(length));
-
-    Lock();
     const BOOL result = Write(report);
     Unlock();
     return result;
@@ -239,8 +251,7 @@ int VHidev::SetInput(int page, int code, bool pressed)
         break;
     }
     case kPageConsumer:
-        SetUsage16(m_consumer, pressed ? static_cast<unsigned int>(code) : 0);
-        result = m_consumer.Send();
+        result = m_consumer.SendValue16(pressed ? static_cast<unsigned int>(code) : 0);
         break;
     default:
         break;

@@ -36,8 +36,13 @@ struct VHidevChannel
     unsigned char payload[33] = {};
     int length = 0;
     IVHidevProxy* sender = nullptr;
+    // The owner's mutex, which guards the payload and the writes.
+    HANDLE lock = nullptr;
 
     int Send() { return sender->SendReport(payload, length, id); }
+    // Stores a 16-bit value (low byte first) and sends it, under the lock,
+    // so that each report carries the value just stored.
+    int SendValue16(unsigned int value);
 };
 
 class VHidev : public IVHidevProxy
@@ -53,6 +58,8 @@ public:
 
     // The one instance, created on first use and never destroyed.
     static VHidev& Instance();
+    // The one instance's consumer channel, id 3.
+    static VHidevChannel& ConsumerChannel();
 
     // Report id 5, then the channel id and up to 62 payload bytes; channel id
     // 0 puts up to 63 payload bytes right after the report id. The write's

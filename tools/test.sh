@@ -39,6 +39,9 @@ for _ in $(seq 100); do [ -s "$BUILD/.display" ] && break; sleep 0.1; done
 [ -s "$BUILD/.display" ] || { echo "test: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$BUILD/.display")"
 
+# A server of this prefix left by an earlier run would refuse to make way.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1 || true
 

@@ -1,5 +1,5 @@
-// The shell's own jobs on the main window without its window: which page
-// steps the reload of each device type runs, the reset command that each
+// The shell's own jobs on the main window without its window: the
+// Visualizer's start with the first refresh only, which page steps the reload of each device type runs, the reset command that each
 // device family receives with the pauses between its reports, and a mouse
 // profile sent whole.
 
@@ -149,6 +149,25 @@ TEST_F(KeyboardDlgReloadTest, TheProfileApplySendsTheChosenProfileWholeAndPauses
         EXPECT_EQ(sent[i].Hex(6), "2B AA 55 CC 33 07") << i;
     const std::vector<unsigned int> waits = SimClockTakeWaits();
     EXPECT_NE(std::find(waits.begin(), waits.end(), 300u), waits.end());
+}
+
+TEST_F(KeyboardDlgReloadTest, TheVisualizerStartsWithTheFirstRefreshAndLaterCallsDoNothing)
+{
+    Configure(L"Mouse", 650, 0x3A00, 0x1000, L"");
+    dlg.m_visualizer.SetActive(true);
+    dlg.StartVisualizerAndRefresh();
+    EXPECT_TRUE(dlg.m_visualizerStarted);
+    EXPECT_FALSE(dlg.m_visualizer.IsActive());
+    EXPECT_FALSE(dlg.m_devices[0].connected);
+
+    // A device that comes now is not seen by a second call.
+    Plug(0x3A00, 0x1000);
+    dlg.m_visualizer.SetActive(true);
+    dlg.StartVisualizerAndRefresh();
+    EXPECT_FALSE(dlg.m_devices[0].connected);
+    EXPECT_TRUE(dlg.m_visualizer.IsActive());
+    dlg.RefreshDeviceStates();
+    EXPECT_TRUE(dlg.m_devices[0].connected);
 }
 
 } // namespace

@@ -62,18 +62,6 @@ int ProfileCount()
     return n;
 }
 
-KeyMacroRow Row(int key, int kind, int value, const wchar_t* desc, int value2 = 0)
-{
-    KeyMacroRow row;
-    row.profile = 1;
-    row.key_code = key;
-    row.macro_type = kind;
-    row.macro_value = value;
-    row.macro_value2 = value2;
-    row.macro_desc = desc;
-    return row;
-}
-
 // The columns a file carries, for comparing rows of two profiles.
 void ExpectSameFunctions(const std::vector<KeyMacroRow>& actual, const std::vector<KeyMacroRow>& expected)
 {
@@ -141,11 +129,11 @@ TEST_F(ProfileFilesTest, AKeyboardProfileReadsBackAsTheSameRowsWithItsMacroMadeO
 {
     const int macro = AddMacro(L"Macro 1");
     const std::vector<KeyMacroRow> rows = {
-        Row(0x04, 2, 0x05, L"B"),          Row(0x05, 2, 0x06, L"Shift+ Alt + C", 6),
-        Row(0x06, 1, 1, L"Disabled"),       Row(0x07, 3, macro, L"Macro 1"),
-        Row(0x08, 5, 2, L"Right \"click\""), Row(0x09, 6, 3, L"Mute"),
-        Row(0x0A, 7, 15, L"Close"),         Row(0x0B, 12, 501, L"high"),
-        Row(0x0C, 3, macro, L"Macro 1"),
+        KeyRow(0x04, 2, 0x05, L"B"),          KeyRow(0x05, 2, 0x06, L"Shift+ Alt + C", 1, 6),
+        KeyRow(0x06, 1, 1, L"Disabled"),       KeyRow(0x07, 3, macro, L"Macro 1"),
+        KeyRow(0x08, 5, 2, L"Right \"click\""), KeyRow(0x09, 6, 3, L"Mute"),
+        KeyRow(0x0A, 7, 15, L"Close"),         KeyRow(0x0B, 12, 501, L"high"),
+        KeyRow(0x0C, 3, macro, L"Macro 1"),
     };
     for (const KeyMacroRow& row : rows)
         ASSERT_GT(GetDeviceDataDB()->SetKeyBinding(row), 0);
@@ -188,7 +176,7 @@ TEST_F(ProfileFilesTest, AKeyboardProfileReadsBackAsTheSameRowsWithItsMacroMadeO
 TEST_F(ProfileFilesTest, AProfileWhoseMacroExistsByNameAndIdMakesNoMacro)
 {
     const int macro = AddMacro(L"Macro 1");
-    GetDeviceDataDB()->SetKeyBinding(Row(0x07, 3, macro, L"Macro 1"));
+    GetDeviceDataDB()->SetKeyBinding(KeyRow(0x07, 3, macro, L"Macro 1"));
     ASSERT_TRUE(dlg.ExportProfileTo(1, L"Again", false, File(L"p.xml")));
     ASSERT_TRUE(dlg.ImportProfileFrom(File(L"p.xml")));
     EXPECT_EQ(Macros().size(), 1u);
@@ -200,8 +188,8 @@ TEST_F(ProfileFilesTest, AMouseProfileReadsBackIntoTheCurrentProfile)
 {
     const int macro = AddMacro(L"Macro 1");
     std::vector<KeyMacroRow> rows = {
-        Row(208, 5, 209, L"Right"), Row(209, 2, 0x04, L"A"), Row(210, 3, macro, L"Macro 1"),
-        Row(211, 6, 240, L"Mail"),  Row(212, 7, 3, L"Copy"),
+        KeyRow(208, 5, 209, L"Right"), KeyRow(209, 2, 0x04, L"A"), KeyRow(210, 3, macro, L"Macro 1"),
+        KeyRow(211, 6, 240, L"Mail"),  KeyRow(212, 7, 3, L"Copy"),
     };
     for (const KeyMacroRow& row : rows)
         ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(row), 0);
@@ -370,8 +358,8 @@ TEST_P(ProfileFilesRefused, NothingOfTheFileIsStored)
 {
     const BadFile& bad = GetParam();
     const int macro = AddMacro(L"Kept");
-    GetDeviceDataDB()->SetKeyBinding(Row(0x04, 2, 0x05, L"B"));
-    GetDeviceDataDB()->SetMouseKeyBinding(Row(208, 5, 209, L"Right"));
+    GetDeviceDataDB()->SetKeyBinding(KeyRow(0x04, 2, 0x05, L"B"));
+    GetDeviceDataDB()->SetMouseKeyBinding(KeyRow(208, 5, 209, L"Right"));
     WriteBytes(File(L"bad.xml"), bad.text);
 
     const bool imported = bad.macroFile ? dlg.ImportMacroFrom(File(L"bad.xml"))

@@ -9,6 +9,7 @@
 
 #include "AutostartEntry.h"
 #include "FirmwareProgram.h"
+#include "HttpDownloader.h"
 #include "KeyboardDlg.h"
 #include "StoredKeyAction.h"
 
@@ -65,6 +66,16 @@ TEST(StoredKeyAction, OpensOnlyWebAddresses)
     };
     for (const Case& c : cases)
         EXPECT_EQ(WebPageActionAddress(c.description), c.address) << std::wstring(c.description);
+}
+
+// What the web site and store buttons hand to the shell: only web addresses.
+TEST(WebSiteButtons, OpenOnlyHttpAndHttpsAddresses)
+{
+    for (const wchar_t* address : {L"https://www.example.com/", L"http://example.com/shop?a=1", L"HTTPS://Example.com"})
+        EXPECT_TRUE(IsWebAddress(address)) << std::wstring(address);
+    for (const wchar_t* address : {L"www.example.com", L"file:///C:/Windows/notepad.exe", L"C:\\Windows\\notepad.exe",
+                                   L"javascript:alert(1)", L"mailto:a@example.com", L"http://", L""})
+        EXPECT_FALSE(IsWebAddress(address)) << std::wstring(address);
 }
 
 TEST(DefaultNames, TakeTheWordOfTheNewLanguage)

@@ -19,6 +19,19 @@ std::vector<Row> CopyRows(Read read)
     return out;
 }
 
+// A key row of Fn layer 0, as a handler stores it.
+inline KeyMacroRow KeyRow(int key, int kind, int value, const wchar_t* desc, int profile = 1, int value2 = 0)
+{
+    KeyMacroRow row;
+    row.profile = profile;
+    row.key_code = key;
+    row.macro_type = kind;
+    row.macro_value = value;
+    row.macro_value2 = value2;
+    row.macro_desc = desc;
+    return row;
+}
+
 // The key rows of a profile's Fn layer 0, keyboard or mouse, in database order.
 inline std::vector<KeyMacroRow> StoredKeyRows(int profile, bool mouse = false)
 {

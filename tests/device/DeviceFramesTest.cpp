@@ -245,15 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {1600}},
         ResetCase{"Mouse601", 601, {{SimReportKind::Feature, "2B AA 55 CC 33 04 01"}}, {}},
         ResetCase{"Mouse699", 699, {{SimReportKind::Feature, "2B AA 55 CC 33 04 01"}}, {}},
-        ResetCase{"Mouse700", 700,
-                  {{SimReportKind::Output, "00 BB AA 99 88 AA AA AA AA AA AA"}, {SimReportKind::Output, "00 BB AA 99 88"}},
-                  {1600}},
+        // The first type of the second mouse family is a mouse like the others.
+        ResetCase{"Mouse700", 700, {{SimReportKind::Feature, "2B AA 55 CC 33 04"}}, {}},
         ResetCase{"Mouse701", 701, {{SimReportKind::Feature, "2B AA 55 CC 33 04"}}, {}}),
     [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SimMouseTest, ResetPulseReportsAre1600msApart)
 {
-    SendFactoryReset(manager, 700, 0);
+    SendFactoryReset(manager, 300, 0);
 
     const std::vector<SimReport> sent = mouse->Traffic();
     ASSERT_EQ(sent.size(), 2u);

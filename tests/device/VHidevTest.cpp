@@ -245,4 +245,48 @@ TEST_F(VHidevTest, ReopeningOnOneThreadNeverBreaksTheWritesOfAnother)
     EXPECT_EQ(VirtualHidSim::Reports().size(), size_t(writes));
 }
 
+TEST_F(VHidevTest, TheConsumerChannelIsTheOneInstancesChannelThree)
+{
+    VirtualHidSim::AddDevice({});
+    ASSERT_TRUE(Device().Open());
+    VHidevChannel& consumer = VHidev::ConsumerChannel();
+    EXPECT_EQ(&consumer, &VHidev::ConsumerChannel());
+    EXPECT_EQ(consumer.id, 3);
+    EXPECT_EQ(consumer.length, 2);
+
+    EXPECT_EQ(consumer.SendValue16(0x18A), 1);
+    EXPECT_EQ(VirtualHidSim::ReportTexts(), (Texts{"05 03 8A 01"}));
+    // The value stays the channel's state: the release-all clears it.
+    VirtualHidSim::ClearReports();
+    Device().ReleaseAll();
+    EXPECT_EQ(consumer.payload[0], 0);
+    EXPECT_EQ(consumer.payload[1], 0);
+}
+
+// Presses on one thread and release-alls on another: every consumer report
+// carries a whole usage or none, never half of one.
+TEST_F(VHidevTest, ConsumerReportsNeverCarryAHalfChangedUsage)
+{
+    VirtualHidSim::AddDevice({});
+    ASSERT_TRUE(Device().Open());
+    std::atomic<bool> stop{false};
+    std::thread releaser([&] {
+        while (!stop)
+            Device().ReleaseAll();
+    });
+    for (int i = 0; i < 2000; ++i)
+        VHidev::ConsumerChannel().SendValue16(i % 2 ? 0x223 : 0);
+    stop = true;
+    releaser.join();
+    int consumerReports = 0;
+    for (const auto& report : VirtualHidSim::Reports()) {
+        if (report.bytes[1] != 3)
+            continue;
+        ++consumerReports;
+        const int usage = report.bytes[2] | (report.bytes[3] << 8);
+        EXPECT_TRUE(usage == 0 || usage == 0x223) << std::hex << usage;
+    }
+    EXPECT_GE(consumerReports, 2000);
+}
+
 }  // namespace

@@ -36,6 +36,10 @@ ok() {
 e2e_cleanup() {
     local status=$?
     if [ -n "$E2E_DIR" ]; then
+        if [ "$status" != 0 ] && [ -s "$E2E_DIR/traffic.log" ]; then
+            echo "-- the last reports of the traffic log:" >&2
+            tail -n 25 "$E2E_DIR/traffic.log" | cut -c1-160 >&2
+        fi
         # The prefix's own server ends every process of the test with it.
         WINEPREFIX="$E2E_DIR/wineprefix" wineserver -k >/dev/null 2>&1 || true
         WINEPREFIX="$E2E_DIR/wineprefix" wineserver -w >/dev/null 2>&1 || true
@@ -188,6 +192,18 @@ traffic() {
     cat "$E2E_DIR/traffic.log"
 }
 
+# How many lines of the traffic log hold the pattern; whether at least $1
+# hold the pattern $2.
+lines_of() { traffic | grep -c -- "$1" || true; }
+has_count() { [ "$(lines_of "$2")" -ge "$1" ]; }
+
+# The settings database of the test's Windows user, read with the host's
+# sqlite3; wait_db polls a query until it answers $2 or fails with $3.
+db_file() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
+query() { sqlite3 "$(db_file)" "$1"; }
+db_is() { [ "$(query "$1")" = "$2" ]; }
+wait_db() { wait_until 15 db_is "$1" "$2" || fail "$3: '$(query "$1")', not '$2'"; }
+
 # The window's top-left corner on the screen: "X Y". The window is looked up
 # each time: Wine makes its X window again when the window's style changes.
 window_origin() {
@@ -262,6 +278,19 @@ wait_bright() {
         [ "$SECONDS" -lt "$deadline" ] || { echo "bright share $value" >&2; return 1; }
         sleep 0.2
     done
+}
+
+# Opens item n of the shown tab set until a region of the page shows
+# something: a click that a job's disabled window lost is given again.
+#   open_tab <item> <shot name> <x> <y> <w> <h>
+open_tab() {
+    local item="$1" name="$2"
+    shift 2
+    for _ in 1 2 3; do
+        click 31 $((60 + item * 61 + 30))
+        wait_bright "$name" "$@" 0.02 >/dev/null && return 0
+    done
+    return 1
 }
 
 reg_value() {

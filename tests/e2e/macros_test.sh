@@ -13,12 +13,6 @@ tab() { echo 31 $((60 + $1 * 61 + 30)); }
 macro_row() { echo 200 $((105 + 30 * $1)); }
 step_row() { echo 800 $((195 + 30 * $1)); }
 record_button=(950 675)
-db_file() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
-query() { sqlite3 "$(db_file)" "$1"; }
-db_is() { [ "$(query "$1")" = "$2" ]; }
-wait_db() { wait_until 10 db_is "$1" "$2" || fail "$3: '$(query "$1")', not '$2'"; }
-lines_of() { traffic | grep -c -- "$1" || true; }
-has_count() { [ "$(lines_of "$2")" -ge "$1" ]; }
 
 # The step list of macro $1 as "type:value:delay" lines.
 steps_of() { query "SELECT type || ':' || value || ':' || delay_time FROM t_macrorecord WHERE macro_id = $1 ORDER BY record_index"; }

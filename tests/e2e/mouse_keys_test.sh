@@ -21,18 +21,12 @@ apply() { click 910 670; }
 # Profile list row i (30 pixels a row from 90).
 profile_row() { echo 200 $((105 + 30 * $1)); }
 
-db_file() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
-query() { sqlite3 "$(db_file)" "$1"; }
-lines_of() { traffic | grep -c -- "$1" || true; }
-
-has_count() { [ "$(lines_of "$2")" -ge "$1" ]; }
 # Waits until the traffic log has $2 more lines with the pattern than $1.
 wait_count() {
     local before="$1" more="$2" pattern="$3"
     wait_until 20 has_count $((before + more)) "$pattern" ||
         { traffic | tail -30 >&2; fail "no $more more '$pattern'"; }
 }
-db_is() { [ "$(query "$1")" = "$2" ]; }
 
 key_frame() { echo "2B AA 55 CC 33 07 01 $1 $2 00 00"; }
 
@@ -176,9 +170,34 @@ done
     { echo "$sent" >&2; fail "the DPI stage sent is not profile 1's fifth stage at 2400"; }
 [ "$rate_sub $rate_index $rate_flag" = "02 01 01" ] || { echo "$sent" >&2; fail "the last frame is not profile 1's report rate"; }
 [ $((rate_time - stage_time)) -ge 300 ] || fail "the report rate came $((rate_time - stage_time)) ms after the DPI stage"
+# Byte for byte: the bindings go out as they went when they were made, and
+# the DPI stage and the report rate carry profile 1's values and nothing else.
+frames() { awk '$3 == "feature" { s = $5; for (i = 6; i < 5 + $4; i++) s = s " " $i; print s }'; }
+padded() {
+    local bytes="$1" n
+    n="$(echo "$bytes" | wc -w)"
+    while [ "$n" -lt 61 ]; do bytes="$bytes 00"; n=$((n + 1)); done
+    echo "$bytes"
+}
+chosen_frames="$(tail -n +$((start + 1)) "$E2E_DIR/traffic.log" | frames)"
+earlier_frames="$(head -n "$start" "$E2E_DIR/traffic.log" | frames)"
+for frame in "D1 D2" "D2 EE" "D3 04"; do
+    grep -qxF "$(padded "$(key_frame $frame)")" <<<"$chosen_frames" || fail "the binding $frame did not go out whole"
+done
+for part in 00 01 02 03; do
+    first="$(grep -m1 -- "^2B AA 55 CC 33 06 $part " <<<"$earlier_frames" || true)"
+    [ -n "$first" ] && grep -qxF "$first" <<<"$chosen_frames" ||
+        fail "the shortcut's macro frame $part differs from the one sent when it was made"
+done
+colour="$(query "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'dpi_group4_rgb'")"
+rgb="$(printf '%02X %02X %02X' $((colour & 255)) $(((colour >> 8) & 255)) $(((colour >> 16) & 255)))"
+[ "$(tail -n 2 <<<"$chosen_frames" | head -n 1)" = "$(padded "2B AA 55 CC 33 01 05 $rgb 2F 00 01")" ] ||
+    fail "the DPI stage frame is not profile 1's fifth stage byte for byte: $(tail -n 2 <<<"$chosen_frames" | head -n 1)"
+[ "$(tail -n 1 <<<"$chosen_frames")" = "$(padded "2B AA 55 CC 33 02 01 01")" ] ||
+    fail "the report rate frame is not profile 1's byte for byte: $(tail -n 1 <<<"$chosen_frames")"
 [ "$(query 'SELECT profile FROM t_profile_data WHERE status = 1')" = 1 ] || fail "profile 1 is not current"
 shot profile-chosen >/dev/null
-ok "choosing a profile makes it current and sends its buttons, its DPI stage and, 300 ms on, its report rate"
+ok "choosing a profile makes it current and sends its buttons, its DPI stage and, 300 ms on, its report rate, byte for byte"
 
 # Deleting the first profile selects the new first one.
 click 255 70    # delete

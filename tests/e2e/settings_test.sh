@@ -11,7 +11,6 @@
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$1" "$3"
 
-tab() { echo 31 $((60 + $1 * 61 + 30)); }
 # Client rectangles of the settings page and the frame.
 page_texts=(80 120 230 120)      # the language label, the combo and the autostart box
 reset_button=(80 360 230 36)
@@ -25,22 +24,23 @@ run_value() {
 no_run_value() { ! wine reg query "$run_key" /v "Ostrel Q770" >/dev/null 2>&1; }
 lcid_is() { [ "$(reg_value LCID)" = "$1" ]; }
 database() { echo "$(documents)/Ostrel Q770 Files/db/Ostrel Q770_V2_data_v6.db"; }
-rows() { sqlite3 "$(database)" "SELECT count(*) FROM $1"; }
-# The settings page is the one with the factory reset button; a click that a
-# job's disabled window lost is given again.
-open_settings() {
-    for _ in 1 2 3; do
-        click $(tab 4)
-        wait_bright settings-open "${reset_button[@]}" 0.02 >/dev/null && return 0
-    done
-    return 1
-}
+# The program may hold the file in a write while the reloaded pages store
+# their rows: the host's queries wait for it.
+sql() { sqlite3 -cmd ".timeout 10000" "$(database)" "$1"; }
+rows() { sql "SELECT count(*) FROM $1"; }
+# The settings page is the one with the factory reset button.
+open_settings() { open_tab 4 settings-open "${reset_button[@]}"; }
 
 e2e_start LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 wait_until 15 lcid_is 1033 || fail "the first start did not store LCID 1033"
 sim attach 3A6E 6650 mouse
 wait_log '3A6E:6650 output 65 00 07 F9'
 wait_quiet 3
+# The DPI page's title, which names the chosen stage's value, in English.
+dpi_title=(380 460 200 30)
+stages=(420 500 520 120)
+open_tab 3 dpi-en "${stages[@]}" || fail "the DPI tab shows no stages"
+dpi_english="$(region_sum "$(shot dpi-en)" "${dpi_title[@]}")"
 open_settings || fail "the settings tab shows no settings page"
 english="$(wait_bright settings-mouse-en "${page_texts[@]}" 0.02)" || fail "the settings page shows no texts"
 english_texts="$(region_sum "$english" "${page_texts[@]}")"
@@ -55,7 +55,10 @@ wait_until 10 lcid_is 2052 || fail "choosing Chinese stored LCID '$(reg_value LC
 chinese="$(wait_region_change settings-mouse-zh "$english_texts" "${page_texts[@]}")" ||
     fail "the page's texts did not change to Chinese"
 [ "$(region_sum "$chinese" "${page_title[@]}")" != "$english_title" ] || fail "the page title stayed English"
-ok "choosing Chinese stores 2052 and sets the page's and the frame's texts in Chinese"
+open_tab 3 dpi-zh-open "${stages[@]}" || fail "the DPI tab shows no stages after the language change"
+wait_region_change dpi-zh "$dpi_english" "${dpi_title[@]}" >/dev/null || fail "the DPI title stayed English"
+open_settings || fail "the settings tab shows no settings page again"
+ok "choosing Chinese stores 2052 and sets the page's and the frame's texts in Chinese, the DPI title too"
 click 195 169
 sleep 0.5
 click 195 241   # English
@@ -81,7 +84,7 @@ ok "clearing autostart deletes the Run value"
 wine reg add 'HKCU\Software\Ostrel Q770' /v exit_mode /t REG_SZ /d 2 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Ostrel Q770' /v LCID /t REG_SZ /d 2052 /f >/dev/null 2>&1
 [ -f "$(database)" ] || fail "the settings database was not made"
-sqlite3 "$(database)" "INSERT INTO t_macro_data(play_times, delay_type, delay_time, link_count, loop_type, name)
+sql "INSERT INTO t_macro_data(play_times, delay_type, delay_time, link_count, loop_type, name)
         VALUES (1, 1, 0, 0, 0, 'Kept');
     INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) VALUES (1, 2, 0, 'A', 65, 10);
     INSERT INTO t_profile_data(name, status, app, type) VALUES ('Mine', 1, '', 0);
@@ -116,9 +119,9 @@ done
 [ "$(rows t_macro_data)" = 1 ] && [ "$(rows t_macrorecord)" = 1 ] || fail "the factory reset lost the macros"
 # The reloaded pages bring back the first-run profiles and their settings,
 # numbered from 1 again.
-profiles="$(sqlite3 "$(database)" "SELECT group_concat(profile || ':' || name || ':' || status, ',') FROM t_profile_data")"
+profiles="$(sql "SELECT group_concat(profile || ':' || name || ':' || status, ',') FROM t_profile_data")"
 [ "$profiles" = "1:Profile 1:1,2:Profile 2:0,3:Profile 3:0" ] || fail "the profiles after the factory reset are '$profiles'"
-rates="$(sqlite3 "$(database)" "SELECT group_concat(profile || ':' || value, ',') FROM t_configdata WHERE key = 'report_rate'")"
+rates="$(sql "SELECT group_concat(profile || ':' || value, ',') FROM t_configdata WHERE key = 'report_rate'")"
 [ "$rates" = "1:2,2:2,3:2" ] || fail "the report rates after the factory reset are '$rates', not the first-run ones"
 [ "$(reg_value exit_mode)" = 0 ] || fail "exit_mode is '$(reg_value exit_mode)' after the factory reset, not 0"
 lcid_is 1033 || fail "the factory reset did not go back to the Windows language"

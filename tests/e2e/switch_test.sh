@@ -47,18 +47,6 @@ dpi_look() {
     echo "$(region_sum "$file" "${rates[@]}") $(region_sum "$file" "${stages[@]}")"
 }
 
-# Opens a tab of the shown set until a region shows what that page has; a
-# click that a job's disabled window lost is given again.
-open_tab() {
-    local item="$1" name="$2"
-    shift 2
-    for _ in 1 2 3; do
-        click $(tab "$item")
-        wait_bright "$name" "$@" 0.02 && return 0
-    done
-    return 1
-}
-
 # Back to the home page and a device chosen in its list.
 choose_device() {
     local row=("$1" "$2") name="$3" sum

@@ -11,6 +11,7 @@
 #include "MControlFont.h"
 #include "Manager.h"
 #include "PaintManager.h"
+#include "SkinScratch.h"
 #include "WaitFor.h"
 #include "ZemuTestCanvas.h"
 #include "ZemuTestControls.h"
@@ -390,6 +391,45 @@ TEST(PaintManager, ImageCacheKeepsNothingForAFailedLoad)
     // Resources: the library has no image 999, the program neither.
     EXPECT_EQ(pm.AddImgResInfo(999u, CString(L"PNG"), 1, TRUE), nullptr);
     EXPECT_EQ(pm.AddImgResInfo(999u, CString(L"PNG"), 1, FALSE), nullptr);
+}
+
+// Controls share cached images by name: the first request decides the
+// frame count, and the program's and the library's resources of one id are
+// two images.
+TEST(PaintManager, ImageCacheHandsOutOneRecordPerNameAndPerResourceModule)
+{
+    zemutest::GdiplusScope gdiplus;
+    zemutest::SkinScratch skin;
+    ASSERT_TRUE(zemutest::WritePng(skin.Path(L"strip.png"), 80, 10, [](int, int) { return 0xFF102030u; }));
+    PaintManager pm;
+    const std::wstring name = skin.Name(L"strip.png");
+    ImgResInfo* first = pm.AddImgResInfo(name.c_str(), 4);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->nFrameWidth, 20);
+    EXPECT_EQ(first->nHeight, 10);
+    EXPECT_EQ(first->nFrameCount, 4);
+    EXPECT_EQ(pm.AddImgResInfo(name.c_str(), 2), first);
+    EXPECT_EQ(first->nFrameWidth, 20);
+
+    // The library's default scroll-bar picture, 101, asked for from both
+    // modules: with the program's handle pointing at the library, both load.
+    const HINSTANCE saved = Manager::GetInstance();
+    Manager::SetInstance(PaintManager::GetLibraryModule());
+    ImgResInfo* fromProgram = pm.AddImgResInfo(101u, CString(L"PNG"), 1, TRUE);
+    ImgResInfo* fromLibrary = pm.AddImgResInfo(101u, CString(L"PNG"), 2, FALSE);
+    Manager::SetInstance(saved);
+    ASSERT_NE(fromProgram, nullptr);
+    ASSERT_NE(fromLibrary, nullptr);
+    EXPECT_NE(fromProgram, fromLibrary);
+    EXPECT_EQ(fromProgram->nResID, 101u);
+    EXPECT_EQ(fromLibrary->nFrameCount, 2);
+    EXPECT_EQ(pm.AddImgResInfo(101u, CString(L"PNG"), 3, FALSE), fromLibrary);
+
+    // Emptying the cache lets the next request load again.
+    pm.ClearImgResInfo();
+    ImgResInfo* again = pm.AddImgResInfo(name.c_str(), 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->nFrameWidth, 40);
 }
 
 TEST(PaintManager, ControlTimersNeedAWindow)

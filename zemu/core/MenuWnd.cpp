@@ -1,5 +1,7 @@
 #include "MenuWnd.h"
 
+#include <cwchar>
+
 #include "MControl.h"
 #include "MRender.h"
 #include "MenuItem.h"
@@ -23,7 +25,7 @@ MenuWnd::~MenuWnd() = default;
 
 int MenuWnd::PostNcDestroy() { return 1; }
 
-void MenuWnd::InitUI(CRect) { SetMenuPoint(); }
+void MenuWnd::InitUI(CRect) { ApplyChanges(); }
 
 LRESULT MenuWnd::OnMessage(UINT ctrlId, UINT code, UINT wParam, LPARAM)
 {
@@ -35,6 +37,68 @@ LRESULT MenuWnd::SendMessageToParent(UINT, UINT code, WPARAM wParam, LPARAM lPar
     if (m_hOwner) ::PostMessageW(m_hOwner, m_nMessageId, wParam, lParam);
     if (code == kClicked) CloseWindow();
     return 1;
+}
+
+// ---- changes to entries ----
+
+void MenuWnd::AddChange(const CString& key, ItemChange change)
+{
+    // The key is an entry id in decimal; anything else names no entry.
+    const wchar_t* text = static_cast<const wchar_t*>(key);
+    wchar_t* end = nullptr;
+    const unsigned long id = text ? std::wcstoul(text, &end, 10) : 0;
+    if (!text || end == text || *end != L'\0') return;
+    change.id = static_cast<UINT>(id);
+    m_changes.push_back(change);
+    if (IsLive()) ApplyChanges();
+}
+
+void MenuWnd::SetItemTitle(CString key, CString title)
+{
+    ItemChange change;
+    change.title = title;
+    AddChange(key, change);
+}
+
+void MenuWnd::SetItemVisible(CString key, int visible)
+{
+    ItemChange change;
+    change.visible = visible;
+    AddChange(key, change);
+}
+
+void MenuWnd::SetItemEnable(CString key, int flag)
+{
+    ItemChange change;
+    change.disable = flag == 0 ? 1 : 0;
+    AddChange(key, change);
+}
+
+void MenuWnd::SetItemCheck(CString key, int check)
+{
+    ItemChange change;
+    change.check = check;
+    AddChange(key, change);
+}
+
+void MenuWnd::ApplyChanges()
+{
+    const std::vector<ItemChange> changes = std::move(m_changes);
+    m_changes.clear();
+    for (const ItemChange& change : changes) {
+        MControl* control = m_pm.GetControl(change.id);
+        if (!control || !control->IsClass(L"MenuItem")) continue;
+        auto* item = static_cast<MenuItem*>(control);
+        if (!change.title.IsEmpty()) {
+            item->ClearGDIFont();
+            item->SetControlTitle(change.title);
+        }
+        if (change.visible == 0 && item->IsVisible()) item->SetControlVisible(FALSE);
+        if (change.disable != 0 && item->IsEnabled()) item->SetControlEnabled(FALSE);
+        if (change.check != -1 && item->IsEnabled()) item->SetCheck(change.check);
+    }
+    // The layout repaints the entries in their new places.
+    SetMenuPoint();
 }
 
 // ---- creation ----

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "CRect.h"
 #include "CString.h"
 #include "MPopupWnd.h"
@@ -53,11 +55,33 @@ public:
     // Posts the message id with the values to the owner; closes on code 2.
     LRESULT SendMessageToParent(UINT id, UINT code, WPARAM wParam, LPARAM lParam);
 
+    // Changes to an entry, named by its id in decimal ("607"). A change made
+    // before the window exists waits for InitUI; one made on a live menu
+    // applies at once. A key that names no entry changes nothing.
+    void SetItemTitle(CString key, CString title);
+    void SetItemVisible(CString key, int visible);
+    // flag 0 disables the entry; a disabled entry is not enabled again.
+    void SetItemEnable(CString key, int flag);
+    // Only a check entry takes a check; no entry of this library is one.
+    void SetItemCheck(CString key, int check);
+
     UINT GetMessageId() const { return m_nMessageId; }
     int GetMenuWidth() const { return m_nWidth; }
     HWND GetOwnerWnd() const { return m_hOwner; }
 
 private:
+    struct ItemChange {
+        UINT id = 0;
+        CString title;      // empty keeps the title
+        int visible = 1;    // 0 hides the entry
+        int disable = 0;    // non-zero disables an enabled entry
+        int check = -1;     // -1 keeps the check
+    };
+
+    void AddChange(const CString& key, ItemChange change);
+    // Applies every waiting change, then lays the entries out again.
+    void ApplyChanges();
+
     BOOL CreateMenuWindow(HWND owner, CPoint pos);
     // The new entry, measured, with the menu's font, or null.
     class MenuItem* AddItem(const CString& text, UINT id);
@@ -74,4 +98,5 @@ private:
     int m_nBottomMargin;
     HWND m_hOwner;
     DWORD m_dwHighlight;
+    std::vector<ItemChange> m_changes;
 };

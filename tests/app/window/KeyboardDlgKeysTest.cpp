@@ -23,6 +23,7 @@
 #include "TestLanguageFiles.h"
 #include "MPanel.h"
 #include "WaitFor.h"
+#include "WindowPresser.h"
 #include "app/StoredRows.h"
 #include "app/AppTestSupport.h"
 #include "storage/TempFolder.h"
@@ -30,47 +31,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// Presses a point of each window of this title that shows up while `run`
-// runs (message boxes and the custom key dialog are modal).
-class WindowPresser
-{
-public:
-    WindowPresser(const wchar_t* title, int x, int y) : m_title(title), m_x(x), m_y(y)
-    {
-        m_thread = std::thread([this] {
-            while (!m_stop) {
-                HWND window = FindWindowW(nullptr, m_title);
-                if (window && IsWindowVisible(window) && window != m_last) {
-                    m_last = window;
-                    const LPARAM at = MAKELPARAM(m_x, m_y);
-                    PostMessageW(window, WM_MOUSEMOVE, 0, at);
-                    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-                    PostMessageW(window, WM_LBUTTONUP, 0, at);
-                    ++m_presses;
-                }
-                Sleep(5);
-            }
-        });
-    }
-    ~WindowPresser()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    WindowPresser(const WindowPresser&) = delete;
-    WindowPresser& operator=(const WindowPresser&) = delete;
-
-    int Presses() const { return m_presses; }
-
-private:
-    const wchar_t* m_title;
-    int m_x, m_y;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_presses{0};
-    HWND m_last = nullptr;
-    std::thread m_thread;
-};
 
 // The message box's one OK button, and the custom key dialog's Apply.
 constexpr int kMessageOkX = 190, kMessageOkY = 175;
@@ -474,6 +434,74 @@ TEST_F(KeyboardDlgKeysTest, TheProfileListsExportAndImportGoThroughTheFileDialog
 } // namespace
 
 namespace {
+
+// The caption and the message text of the next standard message box, which
+// is then closed with OK.
+class StandardBoxReader
+{
+public:
+    StandardBoxReader()
+        : m_thread([this] {
+              HWND box = nullptr;
+              if (!WaitFor([&] { return (box = FindWindowW(L"#32770", nullptr)) && IsWindowVisible(box); }))
+                  return;
+              wchar_t text[256] = {};
+              GetWindowTextW(box, text, 256);
+              m_caption = text;
+              EnumChildWindows(
+                  box,
+                  [](HWND child, LPARAM self) {
+                      wchar_t name[32] = {}, line[256] = {};
+                      GetClassNameW(child, name, 32);
+                      GetWindowTextW(child, line, 256);
+                      if (lstrcmpiW(name, L"Static") == 0 && line[0])
+                          reinterpret_cast<StandardBoxReader*>(self)->m_message = line;
+                      return TRUE;
+                  },
+                  reinterpret_cast<LPARAM>(this));
+              PostMessageW(box, WM_COMMAND, IDOK, 0);
+          })
+    {
+    }
+    ~StandardBoxReader() { Join(); }
+    StandardBoxReader(const StandardBoxReader&) = delete;
+    StandardBoxReader& operator=(const StandardBoxReader&) = delete;
+
+    CString Caption() { Join(); return m_caption; }
+    CString Message() { Join(); return m_message; }
+
+private:
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    CString m_caption, m_message;
+    std::thread m_thread;
+};
+
+TEST_F(KeyboardDlgKeysTest, TheFileAndNameWarningsShowTheirOwnTexts)
+{
+    // The ids that the settings page's captions use hold those captions in
+    // the fixture, so a warning with them would show them.
+    auto* list = static_cast<DListBox*>(page->CreateControl(L"DListBox", 63, CRect(), nullptr, TRUE, TRUE));
+    dlg.LoadProfiles();
+    list->SetCurSel(-1);
+    {
+        StandardBoxReader box;
+        EXPECT_EQ(dlg.OnExportProfile(), 0);
+        EXPECT_EQ(box.Caption(), L"Export profile");
+        EXPECT_EQ(box.Message(), L"Select a profile to export first.");
+    }
+    list->SetCurSel(0);
+    list->ModifyItemString(0, L"");
+    {
+        StandardBoxReader box;
+        EXPECT_EQ(dlg.OnProfileListNotify(29), 0);
+        EXPECT_EQ(box.Caption(), L"Empty name");
+        EXPECT_EQ(box.Message(), L"A name is needed");
+    }
+}
 
 TEST_F(KeyboardDlgKeysTest, ARenamedProfileKeepsItsTextAndAnEmptyNameGetsTheStoredOneBack)
 {

@@ -358,6 +358,23 @@ TEST_F(MainWindowTest, ASecondStartBringsTheRunningInstanceToTheFront)
     RemovePropW(Hwnd(), name.c_str());
 }
 
+TEST_F(MainWindowTest, TheTrayIconNamesTheProductAndComesBackIntoANewTray)
+{
+    EXPECT_EQ(dlg.m_trayIcon.uID, 109u);
+    EXPECT_EQ(dlg.m_trayIcon.uCallbackMessage, static_cast<UINT>(kMsgTrayNotify));
+    EXPECT_EQ(dlg.m_trayIcon.hWnd, Hwnd());
+    EXPECT_STREQ(dlg.m_trayIcon.szTip, GetProductName());
+    if (!dlg.m_trayIcon.hIcon) {
+        dlg.m_trayIcon.hIcon = CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+        ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &dlg.m_trayIcon));
+    }
+    // A shell that starts again has an empty tray and tells every window.
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &dlg.m_trayIcon));
+    EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &dlg.m_trayIcon));
+    SendMessageW(Hwnd(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &dlg.m_trayIcon));
+}
+
 TEST_F(MainWindowTest, TheTeardownStopsEveryThreadOfTheWindowAndTheWindow)
 {
     ASSERT_TRUE(dlg.IsThreadRunning());

@@ -11,18 +11,23 @@
 #include "CRecordList.h"
 #include "DListBox.h"
 #include "DeviceFrames.h"
+#include "KeyboardCtrl.h"
 #include "KeyboardHook.h"
 #include "LanguageText.h"
 #include "MButton.h"
 #include "MComboBox.h"
 #include "MEdit.h"
+#include "MPanel.h"
 #include "MouseCtrl.h"
 #include "MouseKeyCtrl.h"
 #include "Product.h"
 #include "RawInput.h"
 #include "SimClock.h"
 #include "WaitFor.h"
+#include "WindowPresser.h"
 #include "app/MainWindowTestSupport.h"
+#include "app/StoredRows.h"
+#include "storage/TempFolder.h"
 
 namespace {
 
@@ -314,13 +319,7 @@ TEST_F(MousePagesTest, AShortcutOutsideItsRangeSendsNothing)
 TEST_F(MousePagesTest, DeletingAMacroClearsItsButtonsAndSendsTheMousesTable)
 {
     const int id = MakeMacro(2);
-    KeyMacroRow binding;
-    binding.profile = 1;
-    binding.key_code = 210;
-    binding.macro_type = 3;
-    binding.macro_value = id;
-    binding.macro_desc = L"M";
-    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(binding), 0);
+    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(KeyRow(210, 3, id, L"M")), 0);
     dlg.LoadMacroList();
     dlg.ShowMouseKeyAssignments(1);
     ASSERT_EQ(dlg.m_mouseKeyList->GetItemKeyDesc(2), CString(L"M"));
@@ -637,6 +636,113 @@ TEST_F(MousePagesTest, TheMacroMenusCommandsComeOnlyFromItsOpenMenu)
     MacroRow macro;
     EXPECT_TRUE(GetDeviceDataDB()->GetMacro(id, macro));
     EXPECT_EQ(dlg.m_macroList->GetItemCount(), 1);
+}
+
+TEST_F(MousePagesTest, TheKeyAndProfileMenusCommandsComeOnlyFromTheirOpenMenu)
+{
+    // The keyboard key page's picture and profile list, which no page builds.
+    auto* page = static_cast<MPanel*>(dlg.CreateControl(L"MTabLayout", 9049, CRect(0, 0, 1200, 720), nullptr, TRUE, TRUE));
+    ASSERT_TRUE(page);
+    auto* picture =
+        static_cast<KeyboardCtrl*>(page->CreateControl(L"KeyboardCtrl", 64, CRect(100, 50, 700, 150), nullptr, TRUE, TRUE));
+    auto* profiles = static_cast<DListBox*>(page->CreateControl(L"DListBox", 63, CRect(), nullptr, TRUE, TRUE));
+    ASSERT_TRUE(picture && profiles);
+    picture->SetWidthAndHeight(600, 100);
+    picture->AddKeyItem(L"k", L"key", 0x04, CRect(0, 20, 40, 60), CString());
+    dlg.LoadProfiles();
+    ASSERT_EQ(profiles->GetItemCount(), 3);
+    profiles->SetCurSel(2);
+    auto assign = [] { return GetDeviceDataDB()->SetKeyBinding(KeyRow(0x04, 2, 0x3B, L"F2")) > 0; };
+    auto assigned = [] {
+        KeyMacroRow row;
+        return GetDeviceDataDB()->GetKeyBinding(1, 0, 0x04, row);
+    };
+    ASSERT_TRUE(assign());
+    const HWND window = dlg.GetSafeHwnd();
+
+    // Restore the default (606) and delete the profile (605), as another
+    // program could send them.
+    dlg.m_keyCode = 0x04;
+    EXPECT_EQ(SendMessageW(window, kMsgKeyMenu, 0, 606), 0);
+    EXPECT_EQ(SendMessageW(window, kMsgProfileMenu, 0, 605), 0);
+    EXPECT_TRUE(assigned());
+    EXPECT_EQ(profiles->GetItemCount(), 3);
+
+    // The key's own menu: its first item restores the default.
+    {
+        WindowPresser first(L"Menu Window", 100, 23);
+        const CPoint key(120, 90);
+        picture->OnMouseMove(0, key);
+        picture->OnRButtonDown(MK_RBUTTON, key);
+        picture->OnRButtonUp(0, key);
+        EXPECT_EQ(first.Presses(), 1);
+    }
+    EXPECT_FALSE(assigned());
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+
+    // The same command again once its menu closed changes nothing.
+    ASSERT_TRUE(assign());
+    EXPECT_EQ(SendMessageW(window, kMsgKeyMenu, 0, 606), 0);
+    EXPECT_TRUE(assigned());
+}
+
+TEST_F(MousePagesTest, AMouseProfileImportShowsItsButtonsAndItsNewMacro)
+{
+    // Profile 2 plays a macro on the middle button and a middle click on the
+    // right one; its file is imported into profile 1.
+    const int macro = MakeMacro(2);
+    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(KeyRow(210, 3, macro, L"M", 2)), 0);
+    ASSERT_GT(GetDeviceDataDB()->SetMouseKeyBinding(KeyRow(209, 5, 210, L"Middle", 2)), 0);
+    TempFolder files;
+    ASSERT_TRUE(dlg.ExportProfileTo(2, L"Two", true, files + L"two.xml"));
+    // Renamed, the stored macro is not the file's one: the import makes it.
+    GetDeviceDataDB()->RenameMacro(macro, L"Kept");
+    const int other = MakeMacro(4);
+    dlg.LoadMacroList();
+    dlg.m_macroList->SetCurData(other);
+    dlg.LoadMacroSteps(other);
+    ASSERT_EQ(dlg.m_stepList->GetItemCount(), 4);
+    ASSERT_EQ(dlg.m_profileId, 1);
+    ASSERT_NE(dlg.m_mouseKeyList->GetItemKeyDesc(2), CString(L"M"));
+
+    ASSERT_TRUE(dlg.ImportMouseProfileFrom(files + L"two.xml"));
+    // The button list shows the imported functions of the current profile.
+    EXPECT_EQ(dlg.m_mouseKeyList->GetItemKeyDesc(1), Text(822));
+    EXPECT_EQ(dlg.m_mouseKeyList->GetItemKeyDesc(2), CString(L"M"));
+    // The macro page shows the new macro with its steps and controls.
+    ASSERT_EQ(dlg.m_macroList->GetItemCount(), 3);
+    const int made = static_cast<int>(dlg.m_macroList->GetCurData());
+    EXPECT_NE(made, macro);
+    EXPECT_NE(made, other);
+    EXPECT_EQ(dlg.m_stepList->GetItemCount(), 2);
+    EXPECT_TRUE(dlg.m_macroExportButton->IsEnabled());
+    KeyMacroRow row;
+    ASSERT_TRUE(GetDeviceDataDB()->GetMouseKeyBinding(1, 0, 210, row));
+    EXPECT_EQ(row.macro_value, made);
+}
+
+TEST_F(MousePagesTest, AnImportedMacroIsChosenWithItsStepsControlsAndButtonChoice)
+{
+    const int macro = MakeMacro(3);
+    TempFolder files;
+    ASSERT_TRUE(dlg.ExportMacroTo(macro, files + L"m.xml"));
+    dlg.LoadMacroList();
+    ASSERT_EQ(dlg.OnDeleteMacro(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    ASSERT_FALSE(dlg.m_macroExportButton->IsEnabled());
+    // The mouse key page offers the macros of the macro kind.
+    ChooseKind(3);
+    ASSERT_EQ(dlg.m_mouseFunctionValue->GetItemCount(), 0);
+
+    ASSERT_TRUE(dlg.ImportMacroFrom(files + L"m.xml"));
+    ASSERT_EQ(dlg.m_macroList->GetItemCount(), 1);
+    EXPECT_EQ(dlg.m_macroList->GetCurSel(), 0);
+    EXPECT_EQ(dlg.m_stepList->GetItemCount(), 3);
+    EXPECT_EQ(dlg.m_playCountEdit->GetTitle(), CString(L"3"));
+    EXPECT_TRUE(dlg.m_macroExportButton->IsEnabled());
+    EXPECT_TRUE(dlg.m_stepList->IsEnabled());
+    ASSERT_EQ(dlg.m_mouseFunctionValue->GetItemCount(), 1);
+    EXPECT_EQ(dlg.m_mouseFunctionValue->GetItemData(0), dlg.m_macroList->GetCurData());
 }
 
 } // namespace

@@ -23,7 +23,9 @@ public:
                     L"209=Shortcut\r\n220=Left click\r\n222=Right click\r\n331=Macro\r\n363=macro limit\r\n"
                     L"367=key limit\r\n365=fn\r\n701=Select all\r\n704=Paste\r\n715=Close window\r\n"
                     L"223=Middle click\r\n227=Forward\r\n228=Back\r\n230=Play\r\n236=Mute\r\n"
-                    L"52=Empty name\r\n153=A name is needed\r\n");
+                    L"52=Macros\r\n151=Start with Windows\r\n152=Reset keys\r\n153=Factory reset\r\n"
+                    L"546=Select a profile to export first.\r\n547=Export profile\r\n548=A name is needed\r\n"
+                    L"549=Empty name\r\n");
         Write(2052, L"65=\x914D\x7F6E\x65B9\x6848\r\n206=\x5B8F\r\n331=\x5B8F\r\n");
         m_language = g_languageId;
         g_languageId = 1033;

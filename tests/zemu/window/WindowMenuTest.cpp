@@ -178,3 +178,59 @@ TEST_F(WindowMenu, TheModalLoopLeavesTheMenuToItsCreator)
     menu = nullptr;
     EXPECT_TRUE(deleted);
 }
+
+TEST_F(WindowMenu, ChangesNamedByEntryIdRetitleHideAndDisableALiveMenu)
+{
+    NewMenu(CPoint(100, 100));
+    menu->AddMenu(L"Copy", 606, CString(L""), 0, -1);
+    menu->AddMenu(L"Paste", 607, CString(L""), 0, -1);
+    menu->AddMenu(L"Delete", 608, CString(L""), 0, -1);
+
+    menu->SetItemTitle(L"607", L"Cut");
+    EXPECT_STREQ(static_cast<const wchar_t*>(Item(607)->GetTitle()), L"Cut");
+    menu->SetItemTitle(L"607", L"");
+    EXPECT_STREQ(static_cast<const wchar_t*>(Item(607)->GetTitle()), L"Cut");
+
+    menu->SetItemVisible(L"606", 0);
+    EXPECT_FALSE(Item(606)->IsVisible());
+    EXPECT_EQ(Item(607)->GetRect(), CRect(2, 6, 198, 41));
+    EXPECT_EQ(WindowRectOf(menu).Height(), 6 + 2 * 35 + 6);
+
+    menu->SetItemEnable(L"608", 1);
+    EXPECT_TRUE(Item(608)->IsEnabled());
+    menu->SetItemEnable(L"608", 0);
+    EXPECT_FALSE(Item(608)->IsEnabled());
+    EXPECT_EQ(Item(608)->GetState(), 3);
+
+    // A plain entry is no check entry.
+    menu->SetItemCheck(L"607", 1);
+    EXPECT_EQ(Item(607)->GetCheck(), 0);
+}
+
+TEST_F(WindowMenu, AKeyThatNamesNoEntryChangesNothing)
+{
+    NewMenu(CPoint(100, 100));
+    menu->AddMenu(L"Copy", 606, CString(L""), 0, -1);
+    for (const wchar_t* key : {L"", L"606x", L"x606", L"999", L" 606 "}) {
+        SCOPED_TRACE(testing::Message() << "key " << std::wstring(key).size());
+        menu->SetItemVisible(key, 0);
+        menu->SetItemTitle(key, L"Other");
+        EXPECT_TRUE(Item(606)->IsVisible());
+        EXPECT_STREQ(static_cast<const wchar_t*>(Item(606)->GetTitle()), L"Copy");
+    }
+}
+
+TEST_F(WindowMenu, ChangesMadeBeforeTheWindowWaitForIt)
+{
+    menu = new MenuWnd(&owner);
+    menu->AddMenu(L"Copy", 606, CString(L""), 0, -1);
+    menu->AddMenu(L"Paste", 607, CString(L""), 0, -1);
+    menu->SetItemTitle(L"606", L"Duplicate");
+    menu->SetItemEnable(L"607", 0);
+    EXPECT_STREQ(static_cast<const wchar_t*>(Item(606)->GetTitle()), L"Copy");
+    EXPECT_TRUE(Item(607)->IsEnabled());
+    ASSERT_TRUE(menu->Create(owner.GetSafeHwnd(), CPoint(100, 100), kMenuMessage));
+    EXPECT_STREQ(static_cast<const wchar_t*>(Item(606)->GetTitle()), L"Duplicate");
+    EXPECT_FALSE(Item(607)->IsEnabled());
+    EXPECT_EQ(WindowRectOf(menu).Height(), 6 + 2 * 35 + 6);
+}
