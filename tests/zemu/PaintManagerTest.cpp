@@ -379,7 +379,12 @@ TEST(PaintManager, PrivateFontsFromFilesAndFromTheLibrarysResource)
 
     EXPECT_EQ(pm.AddTempFont(L"Missing", 999u), nullptr);
     pm.ClearTempFont();
-    EXPECT_NE(pm.FindTempFont(L"x"), fromResource);
+    // Emptied: the library family is looked up again, among the installed
+    // fonts. (A new family may take the freed one's address.)
+    Gdiplus::FontFamily* installed = pm.FindTempFont(L"x");
+    ASSERT_NE(installed, nullptr);
+    installed->GetFamilyName(name);
+    EXPECT_STREQ(name, Manager::GetFontName());
 }
 
 TEST(PaintManager, ImageCacheKeepsNothingForAFailedLoad)

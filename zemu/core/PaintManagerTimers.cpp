@@ -9,6 +9,7 @@
 #include "MControlFont.h"
 #include "MLockGuard.h"
 #include "MRender.h"
+#include "ProcessFonts.h"
 #include "Manager.h"
 
 namespace {
@@ -357,39 +358,22 @@ void PaintManager::DrawStatus(HDC dc)
 
 // ---- private fonts ----
 
-// The collection is kept with its family: a family must not outlive the
-// collection that holds its font.
-Gdiplus::FontFamily* PaintManager::KeepFontCollection(const wchar_t* family,
-                                                      Gdiplus::PrivateFontCollection* collection,
-                                                      Gdiplus::Status added)
+Gdiplus::FontFamily* PaintManager::KeepFamily(const wchar_t* name, Gdiplus::FontFamily* family)
 {
-    if (added != Gdiplus::Ok || collection->GetFamilyCount() < 1) {
-        delete collection;
-        return nullptr;
-    }
-    auto* found = new Gdiplus::FontFamily();
-    int count = 0;
-    collection->GetFamilies(1, found, &count);
-    if (count < 1) {
-        delete found;
-        delete collection;
-        return nullptr;
-    }
-    auto it = m_fonts.find(family);
-    if (it != m_fonts.end()) {
-        delete it->second.pFamily;
-        delete it->second.pCollection;
-    }
-    m_fonts[family] = FontEntry{found, collection};
-    return found;
+    if (!family) return nullptr;
+    MLockGuard lock(m_csFont);
+    auto it = m_fonts.find(name);
+    if (it != m_fonts.end()) delete it->second;
+    m_fonts[name] = family;
+    return family;
 }
 
+// The fonts themselves are loaded once for the process; each manager keeps
+// its own copy of the family.
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* family, const wchar_t* file)
 {
     if (!family || !file) return nullptr;
-    MLockGuard lock(m_csFont);
-    auto* collection = new Gdiplus::PrivateFontCollection();
-    return KeepFontCollection(family, collection, collection->AddFontFile(file));
+    return KeepFamily(family, ProcessFonts::FamilyOfFile(file));
 }
 
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* family, UINT id)
@@ -398,21 +382,14 @@ Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* family, UINT id)
     DWORD size = 0;
     const void* data = LibraryFont(id, size);
     if (!data) return nullptr;
-    MLockGuard lock(m_csFont);
-    auto* collection = new Gdiplus::PrivateFontCollection();
-    return KeepFontCollection(family, collection, collection->AddMemoryFont(data, static_cast<INT>(size)));
+    return KeepFamily(family, ProcessFonts::FamilyOfResource(id, data, size));
 }
 
 void PaintManager::AddGDITempFont(UINT id)
 {
     DWORD size = 0;
     void* data = LibraryFont(id, size);
-    if (!data) return;
-    DWORD fonts = 0;
-    HANDLE handle = AddFontMemResourceEx(data, size, nullptr, &fonts);
-    if (!handle) return;
-    MLockGuard lock(m_csFont);
-    m_gdiFonts.push_back(handle);
+    if (data) ProcessFonts::AddGdiResource(id, data, size);
 }
 
 Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t*)
@@ -420,26 +397,22 @@ Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t*)
     const CString name = Manager::GetFontName();
     MLockGuard lock(m_csFont);
     auto it = m_fonts.find(name);
-    if (it != m_fonts.end()) return it->second.pFamily;
+    if (it != m_fonts.end()) return it->second;
     auto* family = new Gdiplus::FontFamily(name, nullptr);
     if (family->GetLastStatus() != Gdiplus::Ok) {
         delete family;
         return nullptr;
     }
-    m_fonts[name] = FontEntry{family, nullptr};
+    m_fonts[name] = family;
     return family;
 }
 
+// The process's fonts stay loaded for the next window.
 void PaintManager::ClearTempFont()
 {
     MLockGuard lock(m_csFont);
-    for (auto& entry : m_fonts) {
-        delete entry.second.pFamily;
-        delete entry.second.pCollection;
-    }
+    for (auto& entry : m_fonts) delete entry.second;
     m_fonts.clear();
-    for (HANDLE handle : m_gdiFonts) RemoveFontMemResourceEx(handle);
-    m_gdiFonts.clear();
 }
 
 // ---- image cache ----

@@ -297,6 +297,8 @@ public:
     CRect GetStatusRect() const { return m_rcStatus; }
 
     // ---- private fonts ----
+    // A font file or resource is loaded once per process and stays loaded;
+    // the manager keeps its own family of it until ClearTempFont.
     Gdiplus::FontFamily* AddTempFont(const wchar_t* family, const wchar_t* file);
     Gdiplus::FontFamily* AddTempFont(const wchar_t* family, UINT id);
     void AddGDITempFont(UINT id);
@@ -369,11 +371,6 @@ private:
         int nStopped;
         MControl* pControl;
     };
-    struct FontEntry
-    {
-        Gdiplus::FontFamily* pFamily;
-        Gdiplus::PrivateFontCollection* pCollection;   // null for installed fonts
-    };
     // A repaint request that came off the UI thread; a null parent is the
     // paint manager itself.
     struct PendingUpdate
@@ -418,10 +415,8 @@ private:
     BOOL ForwardToHover(UINT flags, CPoint pt, BOOL (MControl::*handler)(UINT, CPoint));
     void StopCaretBlink();
     bool StartWin32Timer(UINT id, UINT elapse);
-    // Keeps the first family of a collection under the name, replacing what
-    // was kept before; frees the collection when it holds no family.
-    Gdiplus::FontFamily* KeepFontCollection(const wchar_t* family, Gdiplus::PrivateFontCollection* collection,
-                                            Gdiplus::Status added);
+    // Keeps a family under the name, replacing what was kept before.
+    Gdiplus::FontFamily* KeepFamily(const wchar_t* name, Gdiplus::FontFamily* family);
 
     MWindow* m_pDialog;
     BOOL m_bInit;
@@ -492,8 +487,9 @@ private:
     std::map<UINT, ImgResInfo*> m_imgProgram;
     std::map<UINT, ImgResInfo*> m_imgLibrary;
     std::vector<TimerRecord> m_timers;
-    std::map<CString, FontEntry> m_fonts;
-    std::vector<HANDLE> m_gdiFonts;
+    // The families this manager draws with: its own copies, of installed
+    // fonts or of the process's private fonts.
+    std::map<CString, Gdiplus::FontFamily*> m_fonts;
     // Repaint requests made on the multimedia-timer thread.
     std::vector<PendingUpdate> m_pending;
     // Routing in progress on the UI thread, and the controls removed during
