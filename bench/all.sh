@@ -27,15 +27,7 @@ targets=()
 for line in "${BENCHES[@]}"; do targets+=("${line%%|*}"); done
 cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}" >/dev/null
 
-WORK="$(mktemp -d /tmp/pelkor-bench-all.XXXXXX)"
-cleanup() {
-    WINEPREFIX="$WORK/wineprefix" wineserver -k >/dev/null 2>&1 || true
-    pelkor_stop_xvfb
-    rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
-pelkor_start_xvfb "$WORK/display"
-pelkor_use_wine "$WORK"
+pelkor_scratch_session bench-all
 pelkor_start_wineserver
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -47,8 +39,7 @@ for line in "${BENCHES[@]}"; do
     # shellcheck disable=SC2086 # the arguments are words
     (cd "$BUILD/bin" && wine "./$name.exe" $args 2>&1 | tr -d '\r') || echo "$name failed"
 done
-trap - EXIT INT TERM
-cleanup
+pelkor_end_scratch_session
 echo
 echo "== program_bench (goals: start-up within 1.5x of a bare layered window, idle under 1 % of a core)"
 bash "$PELKOR_ROOT/bench/program_bench.sh" "$BUILD"

@@ -18,16 +18,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
         -DCMAKE_BUILD_TYPE=Release -DPELKOR_DEPS="$PELKOR_DEPS" >/dev/null
 fi
 cmake --build "$BUILD" -j "$JOBS" --target sim_program startup_bench >/dev/null
-WORK="$(mktemp -d /tmp/pelkor-bench.XXXXXX)"
-cleanup() {
-    WINEPREFIX="$WORK/wineprefix" wineserver -k >/dev/null 2>&1 || true
-    pelkor_stop_xvfb
-    rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
-
-pelkor_start_xvfb "$WORK/display"
-pelkor_use_wine "$WORK"
+pelkor_scratch_session bench
 cp -a "$PROGRAM" "$WORK/program"
 pelkor_start_wineserver
 

@@ -155,7 +155,7 @@ other_windows() {
 # A click at a point of a window.
 window_click() {
     local x y
-    read -r x y <<<"$(xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    read -r x y <<<"$(window_position "$1")"
     [ -n "$y" ] || return 1
     xdotool mousemove $((x + $2 + 1)) $((y + $3 + 1)) sleep 0.05 mousemove $((x + $2)) $((y + $3)) sleep 0.1 click 1
 }
@@ -166,7 +166,7 @@ tray_click() {
     local id x y
     id="$(tray)"
     [ -n "$id" ] || return 1
-    read -r x y <<<"$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    read -r x y <<<"$(window_position "$id")"
     xdotool mousemove $((x + 10)) $((y + 30)) sleep 0.3 mousemove $((x + 12)) $((y + 32)) sleep 0.3 click 1
 }
 
@@ -209,7 +209,7 @@ show_main_window() {
 click_in() {
     local geometry x y w h
     geometry="$(xdotool getwindowgeometry "$1" 2>/dev/null)" || return 1
-    read -r x y <<<"$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    read -r x y <<<"$(window_position "$1")"
     read -r w h <<<"$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
     [ -n "$h" ] || return 1
     x=$((x + RANDOM % w)) y=$((y + RANDOM % h))

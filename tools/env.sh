@@ -74,3 +74,21 @@ pelkor_start_wineserver() {
     wineserver -p
     wine cmd /c exit >/dev/null 2>&1 || true
 }
+
+# A scratch folder of a script's own, with its own virtual display and wine
+# prefix (and later its server), all ended and removed when the script exits.
+# Sets WORK.
+#   pelkor_scratch_session <name>
+pelkor_scratch_session() {
+    WORK="$(mktemp -d "/tmp/pelkor-$1.XXXXXX")"
+    trap pelkor_end_scratch_session EXIT INT TERM
+    pelkor_start_xvfb "$WORK/display"
+    pelkor_use_wine "$WORK"
+}
+
+pelkor_end_scratch_session() {
+    WINEPREFIX="$WORK/wineprefix" wineserver -k >/dev/null 2>&1 || true
+    pelkor_stop_xvfb
+    rm -rf "$WORK"
+    trap - EXIT INT TERM
+}

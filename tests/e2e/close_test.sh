@@ -17,7 +17,7 @@ no_tray() { ! has_tray; }
 tray_click() {
     local id
     id="$(tray)" || return 1
-    read -r tx ty <<<"$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    read -r tx ty <<<"$(window_position "$id")"
     xdotool mousemove $((tx + 10)) $((ty + 30)) sleep 0.3 mousemove $((tx + 12)) $((ty + 32)) sleep 0.3 click "$1"
 }
 # Opens the tray menu with a right click on the icon, again until it shows
@@ -47,7 +47,7 @@ no_dialog() { ! has_dialog; }
 dialog_click() {
     local id
     id="$(dialog)"
-    read -r dx dy <<<"$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    read -r dx dy <<<"$(window_position "$id")"
     xdotool mousemove $((dx + $1)) $((dy + $2)) sleep 0.2 click 1
 }
 hidden() { no_main_window && kill -0 "$E2E_PID" 2>/dev/null; }

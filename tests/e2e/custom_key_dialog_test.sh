@@ -31,7 +31,7 @@ open_dialog() {
 
 dialog_click() {
     local x y
-    read -r x y <<<"$(xdotool getwindowgeometry "$(dialog_window)" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    read -r x y <<<"$(window_position "$(dialog_window)")"
     xdotool mousemove $((x + $1)) $((y + $2)) sleep 0.2 click 1 sleep 0.3
 }
 
@@ -46,8 +46,7 @@ wait_dialog_painted() {
     local x y file deadline=$((SECONDS + 15))
     while :; do
         # Looked up each time: the window may still be moving into place.
-        read -r x y <<<"$(xdotool getwindowgeometry "$(dialog_window)" 2>/dev/null |
-            sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+        read -r x y <<<"$(window_position "$(dialog_window)")"
         file="$(shot "$1")"
         # The title's white text in the middle of the header.
         if [ -n "$x" ] && awk -v v="$(convert "$file" -crop "100x30+$((x + 280))+$((y + 11))" +repage \

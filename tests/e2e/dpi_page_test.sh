@@ -156,7 +156,7 @@ palette_window() { xdotool search --onlyvisible --name '^Mouse PaletteDlg$' 2>/d
 palette_click() {
     local id pos
     id="$(palette_window)"
-    pos="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    pos="$(window_position "$id")"
     read -r -a pos <<<"$pos"
     xdotool mousemove $((pos[0] + $1)) $((pos[1] + $2)) sleep 0.1 click 1 sleep 0.2
 }

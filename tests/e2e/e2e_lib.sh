@@ -165,8 +165,7 @@ click_message_box() {
     local box bx by
     for _ in 1 2 3 4 5 6 7 8 9 10; do
         if box="$(message_box)" &&
-            read -r bx by < <(xdotool getwindowgeometry "$box" 2>/dev/null |
-                sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p') && [ -n "$by" ]; then
+            read -r bx by < <(window_position "$box") && [ -n "$by" ]; then
             xdotool mousemove $((bx + $1 + 1)) $((by + $2 + 1)) sleep 0.05 mousemove $((bx + $1)) $((by + $2)) sleep 0.1 click 1
             return 0
         fi
@@ -214,12 +213,19 @@ query() { sqlite3 "$(db_file)" "$1"; }
 db_is() { [ "$(query "$1")" = "$2" ]; }
 wait_db() { wait_until 15 db_is "$1" "$2" || fail "$3: '$(query "$1")', not '$2'"; }
 
+# A window's top-left corner on the screen, "X Y"; negative where it stands
+# partly off the screen's left or top edge.
+window_position() {
+    xdotool getwindowgeometry "$1" 2>/dev/null |
+        sed -n 's/.*Position: \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\).*/\1 \2/p'
+}
+
 # The window's top-left corner on the screen: "X Y". The window is looked up
 # each time: Wine makes its X window again when the window's style changes.
 window_origin() {
     local id
     id="$(main_window)" || fail "the main window is gone"
-    xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+    window_position "$id"
 }
 
 # Moves to and clicks a point of the window's client area. The pointer comes

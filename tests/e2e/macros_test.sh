@@ -120,7 +120,7 @@ xdotool mousemove $((origin[0] + 200)) $((origin[1] + 400)) sleep 0.1 click 3
 wait_until 10 menu_shown || fail "the macro list's menu did not open"
 shot paste-menu >/dev/null
 menu="$(xdotool search --onlyvisible --name '^Menu Window$' | head -1)"
-read -r mx my < <(xdotool getwindowgeometry "$menu" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+read -r mx my < <(window_position "$menu")
 xdotool mousemove $((mx + 60)) $((my + 23)) sleep 0.1 click 1
 wait_db "SELECT group_concat(name, ',') FROM t_macro_data" "Copy keys,Macro 2,Copy keys - 1" "the pasted macro"
 copy="$(query "SELECT macro_id FROM t_macro_data WHERE name = 'Copy keys - 1'")"
