@@ -270,6 +270,60 @@ TEST(PaintManager, MultimediaListRunsVisibleTimerDrivenControls)
     for (Probe* p : {&idle, &hidden, &orphan, &underHidden}) pm.DeleteKXTimer(p);
 }
 
+TEST(PaintManager, TheTickRunsOnlyWhileAListedControlTakesTicks)
+{
+    RecordingParent dialog(L"MDialog");
+    PaintManager pm;
+    auto running = [&] { return pm.GetTimerIsRun(pm.GetMTimerID()) != 0; };
+    // Listed, but without the run-timer flag (as the keyboard picture is):
+    // the first tick finds nothing to run and parks the timer.
+    Probe still(&dialog, 1, CRect());
+    still.SetManager(&pm);
+    pm.AddMTimer(&still);
+    pm.SetMTimer(1);
+    ASSERT_TRUE(WaitFor([&] { return !running(); }));
+    EXPECT_EQ(still.ticks, 0);
+
+    Probe ticker(&dialog, 2, CRect());
+    ticker.SetManager(&pm);
+    ticker.SetRunTimer(TRUE);  // not listed yet: nothing to tick
+    EXPECT_FALSE(running());
+    pm.AddMTimer(&ticker);
+    EXPECT_TRUE(running());
+    ASSERT_TRUE(WaitFor([&] { return ticker.ticks > 0; }));
+
+    // Each way of leaving the tick parks it; each way back resumes it.
+    const struct
+    {
+        const char* what;
+        void (*leave)(PaintManager&, Probe&);
+        void (*back)(PaintManager&, Probe&);
+    } ways[] = {
+        {"run-timer flag", [](PaintManager&, Probe& p) { p.SetRunTimer(FALSE); },
+         [](PaintManager&, Probe& p) { p.SetRunTimer(TRUE); }},
+        {"list", [](PaintManager& m, Probe& p) { m.DeleteKXTimer(&p); },
+         [](PaintManager& m, Probe& p) { m.AddMTimer(&p); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.leave(pm, ticker);
+        ASSERT_TRUE(WaitFor([&] { return !running(); }));
+        way.back(pm, ticker);
+        const LONG before = ticker.ticks;
+        ASSERT_TRUE(WaitFor([&] { return ticker.ticks > before; }));
+        EXPECT_TRUE(running());
+    }
+
+    // A killed tick stays stopped whatever joins the list.
+    pm.KillMTimer();
+    Probe late(&dialog, 3, CRect());
+    late.SetManager(&pm);
+    late.SetRunTimer(TRUE);
+    pm.AddMTimer(&late);
+    EXPECT_FALSE(running());
+    for (Probe* p : {&still, &ticker, &late}) pm.DeleteKXTimer(p);
+}
+
 TEST(PaintManager, RemovingATickingControlWaitsForTheTickInFlight)
 {
     RecordingParent dialog(L"MDialog");

@@ -598,6 +598,12 @@ LRESULT MControl::SetCursorEx(const wchar_t* name)
     return 0;
 }
 
+void MControl::SetRunTimer(BOOL run)
+{
+    m_bRunTimer = run;
+    if (run && m_pManager) m_pManager->ResumeMTimer();
+}
+
 BOOL MControl::AddMTimer()
 {
     if (!m_pManager) return FALSE;

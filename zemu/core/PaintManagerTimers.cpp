@@ -188,22 +188,94 @@ bool PaintManager::HasRunningTimer(const MControl* control, UINT id)
 }
 
 // ---- multimedia tick ----
+//
+// The window's multimedia timer runs only while a listed control takes ticks
+// (its run-timer flag is set): a tick that finds none parks the timer, and
+// listing such a control or setting its flag starts it again at the period
+// asked for, so an idle window takes no wakeups. The timer is started and
+// stopped outside the list's lock, which a tick in flight may be waiting for.
 
-void PaintManager::SetMTimer(UINT period) { m_nMTimerID = QovTimer::SetTimer(period, CString(), 0); }
+void PaintManager::SetMTimer(UINT period)
+{
+    UINT previous = 0;
+    {
+        MLockGuard lock(m_csMTimer);
+        if (m_bMTimerRunning) previous = m_nMTimerID;
+        m_nMTimerPeriod = period;
+        m_bMTimerRunning = TRUE;
+    }
+    if (previous) QovTimer::KillTimer(previous);
+    StartMTimer(period);
+}
 
-void PaintManager::KillMTimer(UINT id) { QovTimer::KillTimer(id); }
+void PaintManager::StartMTimer(UINT period)
+{
+    const UINT id = QovTimer::SetTimer(period, CString(), 0);
+    MLockGuard lock(m_csMTimer);
+    m_nMTimerID = id;
+    m_bMTimerRunning = TRUE;
+}
 
-void PaintManager::KillMTimer() { QovTimer::KillTimer(); }
+void PaintManager::ResumeMTimer()
+{
+    UINT period = 0;
+    {
+        MLockGuard lock(m_csMTimer);
+        if (!m_nMTimerPeriod || m_bMTimerRunning || !HasTickingControl()) return;
+        m_bMTimerRunning = TRUE;
+        period = m_nMTimerPeriod;
+    }
+    StartMTimer(period);
+}
+
+bool PaintManager::HasTickingControl()
+{
+    MLockGuard lock(m_csMTimer);
+    return std::any_of(m_mtimerControls.begin(), m_mtimerControls.end(),
+                       [](const MControl* c) { return c && c->IsRunTimer(); });
+}
+
+void PaintManager::KillMTimer(UINT id)
+{
+    {
+        MLockGuard lock(m_csMTimer);
+        if (id == m_nMTimerID) {
+            m_nMTimerPeriod = 0;
+            m_bMTimerRunning = FALSE;
+        }
+    }
+    QovTimer::KillTimer(id);
+}
+
+void PaintManager::KillMTimer()
+{
+    {
+        MLockGuard lock(m_csMTimer);
+        m_nMTimerPeriod = 0;
+        m_bMTimerRunning = FALSE;
+    }
+    QovTimer::KillTimer();
+}
+
+UINT PaintManager::GetMTimerID()
+{
+    MLockGuard lock(m_csMTimer);
+    return m_nMTimerID;
+}
 
 BOOL PaintManager::AddMTimer(MControl* control)
 {
-    MLockGuard lock(m_csMTimer);
-    m_mtimerControls.push_back(control);
+    {
+        MLockGuard lock(m_csMTimer);
+        m_mtimerControls.push_back(control);
+    }
+    ResumeMTimer();
     return TRUE;
 }
 
 BOOL PaintManager::DeleteKXTimer(MControl* control)
 {
+    // The next tick parks the timer when this was the last control to tick.
     MLockGuard lock(m_csMTimer);
     auto it = std::find(m_mtimerControls.begin(), m_mtimerControls.end(), control);
     if (it == m_mtimerControls.end()) return FALSE;
@@ -213,14 +285,21 @@ BOOL PaintManager::DeleteKXTimer(MControl* control)
 
 void PaintManager::OnMTimer(UINT id)
 {
-    if (id == 0 || id != m_nMTimerID) return;
-    // Held for the whole tick: a control leaves the list, and may be deleted,
-    // only once the tick in flight is over.
-    MLockGuard lock(m_csMTimer);
-    for (MControl* c : MControl::Snapshot(m_mtimerControls, m_csMTimer))
-        if (MControl::Contains(m_mtimerControls, m_csMTimer, c) && c->IsRunTimer() && c->IsVisible() &&
-            c->IsParentVisible())
-            c->OnTimer();
+    {
+        // Held for the whole tick: a control leaves the list, and may be
+        // deleted, only once the tick in flight is over.
+        MLockGuard lock(m_csMTimer);
+        if (id == 0 || id != m_nMTimerID) return;
+        for (MControl* c : MControl::Snapshot(m_mtimerControls, m_csMTimer))
+            if (MControl::Contains(m_mtimerControls, m_csMTimer, c) && c->IsRunTimer() && c->IsVisible() &&
+                c->IsParentVisible())
+                c->OnTimer();
+        if (HasTickingControl()) return;
+        // A start that raced with this park stores its own id and flag after
+        // it; that timer's first tick then parks it in turn if still idle.
+        m_bMTimerRunning = FALSE;
+    }
+    QovTimer::KillTimer(id);
 }
 
 // ---- caret ----

@@ -118,7 +118,8 @@ public:
     BOOL IsTabStop() const { return m_bTabStop; }
     BOOL GetDblClk() const { return m_bDblClk; }
     BOOL IsFocused() const { return m_bFocused; }
-    void SetRunTimer(BOOL run) { m_bRunTimer = run; }
+    // Setting it wakes the window's parked multimedia tick.
+    void SetRunTimer(BOOL run);
     BOOL IsRunTimer() const { return m_bRunTimer; }
     BOOL GetUpdate() const { return m_bUpdate; }
 

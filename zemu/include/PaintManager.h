@@ -266,10 +266,14 @@ public:
     void ClearTimers();
 
     // ---- multimedia tick ----
+    // The timer runs only while a listed control has its run-timer flag set;
+    // a tick that finds none parks it until ResumeMTimer (called by
+    // AddMTimer and MControl::SetRunTimer) finds one again.
     void SetMTimer(UINT period);
     void KillMTimer(UINT id);
     void KillMTimer();
-    UINT GetMTimerID() const { return m_nMTimerID; }
+    UINT GetMTimerID();
+    void ResumeMTimer();
     BOOL AddMTimer(MControl* control);
     BOOL DeleteKXTimer(MControl* control);
     void OnMTimer(UINT id) override;
@@ -400,6 +404,8 @@ private:
     void ForgetTree(MControl* control, bool subtree);
     UINT NextTimerID();
     bool HasRunningTimer(const MControl* control, UINT id);
+    void StartMTimer(UINT period);
+    bool HasTickingControl();
     void ShowTooltipText(const wchar_t* text);
     HBITMAP GenerateBitmap(MControl* control, const CRect& rect, DWORD colour);
     static void DeleteControls(std::vector<MControl*>& list, PaintManager* manager);
@@ -445,8 +451,11 @@ private:
     int m_nProgressTarget;
     CString m_strStatusFont;
     CRect m_rcStatus;
-    // Timers.
+    // Timers. The multimedia ones are guarded by m_csMTimer: the period asked
+    // for (0 once killed), the last timer started and whether it runs.
     UINT m_nMTimerID;
+    UINT m_nMTimerPeriod;
+    BOOL m_bMTimerRunning;
     UINT m_nTimerCounter;
     // Input state.
     BOOL m_bTracking;

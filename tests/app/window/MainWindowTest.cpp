@@ -293,6 +293,31 @@ TEST_F(MainWindowTest, TheWaitDialogIsCentredOverTheWindow)
     EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW) << std::hex << exStyle;
 }
 
+// Nothing of the main window takes ticks, so its multimedia timer rests; the
+// wait dialog's loading picture keeps its own window's timer running while
+// the dialog shows.
+TEST_F(MainWindowTest, OnlyTheWaitDialogsAnimationKeepsAMultimediaTimerRunning)
+{
+    PaintManager* main = dlg.GetPaintManager();
+    ASSERT_TRUE(PumpUntil([&] { return !main->GetTimerIsRun(main->GetMTimerID()); }));
+    WaitDlg wait;
+    bool ticking = false;
+    bool pictureTicks = false;
+    std::thread closer([&] {
+        // Shown when it is made; its initialisation starts the tick after.
+        PaintManager* pm = wait.GetPaintManager();
+        ticking = WaitFor([&] { return pm->GetTimerIsRun(pm->GetMTimerID()) != 0; });
+        MControl* picture = pm->GetControl(WaitDlg::kPictureId);
+        pictureTicks = picture && picture->IsRunTimer();
+        wait.RequestClose();
+    });
+    EXPECT_EQ(wait.DoModal(Hwnd()), 1u);
+    closer.join();
+    EXPECT_TRUE(ticking);
+    EXPECT_TRUE(pictureTicks);
+    EXPECT_FALSE(main->GetTimerIsRun(main->GetMTimerID()));
+}
+
 // Notifications that no handler takes answer as the dispatch tables say,
 // and change nothing: the home page stays.
 TEST_F(MainWindowTest, NotificationsWithoutAHandlerAnswerAsTheTablesSay)
