@@ -144,6 +144,15 @@ private:
     // Carries out the complete lines appended since `offset`.
     void ReadCommands(unsigned long long& offset, std::string& pending)
     {
+        // Most wakes find nothing new (the timeout, the traffic log beside
+        // it): the file's size alone says so, without opening it.
+        WIN32_FILE_ATTRIBUTE_DATA attributes = {};
+        if (!GetFileAttributesExW(m_controlPath.c_str(), GetFileExInfoStandard, &attributes))
+            return;
+        const unsigned long long length =
+            (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+        if (length == offset)
+            return;
         HANDLE file = CreateFileW(m_controlPath.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
