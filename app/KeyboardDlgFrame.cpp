@@ -65,8 +65,9 @@ constexpr PageHeading kMouseHeadings[] = {
 constexpr wchar_t kHomeLogo[] = L"icon\\bg_logo1.png";
 constexpr int kKeyboardLightPage = 3;
 
-// The texts of the frame.
-constexpr int kTextMinimize = 2;
+// The texts of the frame. The minimise button reads "Minimize" from the
+// start, as after a change of language (text 2 is "Close").
+constexpr int kTextMinimize = 3;
 constexpr int kTextWebsite = 5;
 constexpr int kTextNoDevice = 61;
 

@@ -14,6 +14,7 @@
 #include "ControlHost.h"
 #include "DListBox.h"
 #include "MListBox.h"
+#include "MText.h"
 #include "PaintManager.h"
 #include "SkinScratch.h"
 #include "ZemuTestCanvas.h"
@@ -263,6 +264,21 @@ TEST_F(ListDrawing, HoverFillsItsLineOverTheSelectionAndTheSelectedLineShowsTheS
         EXPECT_EQ(canvas.Pixel(p.x, p.y) & 0x00FFFFFF, 0u);
 }
 
+TEST_F(ListDrawing, AControlThatSharesTheRenameBackgroundCutsItsFourFrames)
+{
+    // The edit fields and stage tiles of a window use the lists' rename
+    // background as a four-frame strip, after the lists asked for it.
+    ASSERT_TRUE(zemutest::WritePng(skin.Path(L"edit.png"), 160, 30, [](int, int) { return 0xFF202020u; }));
+    const std::wstring edit = skin.Name(L"edit.png");
+    DListBox list(&parent, 88, CRect(0, 0, 200, 150), TRUE);
+    list.SetManager(&pm);
+    ASSERT_TRUE(list.SetEditImage(edit.c_str(), 1));
+    MText field(&parent, 90, CRect(0, 0, 40, 30), L"", TRUE);
+    field.SetManager(&pm);
+    ASSERT_TRUE(field.SetImage(edit.c_str(), 4));
+    EXPECT_EQ(field.GetImageSize(), CSize(40, 30));
+}
+
 TEST_F(ListDrawing, TheListsOfOneWindowDecodeASharedIconOnce)
 {
     ASSERT_TRUE(zemutest::WritePng(skin.Path(L"dot.png"), 20, 10,
@@ -279,6 +295,12 @@ TEST_F(ListDrawing, TheListsOfOneWindowDecodeASharedIconOnce)
     ImgResInfo* cached = pm.AddImgResInfo(dot.c_str(), 1);
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->pImage, pm.AddImgResInfo(dot.c_str(), 2)->pImage);
+    // The lists asked with their own frame count: a control of the window
+    // that shares the icon cuts the same frames from it.
+    MText shares(&parent, 90, CRect(0, 0, 20, 10), L"", TRUE);
+    shares.SetManager(&pm);
+    ASSERT_TRUE(shares.SetImage(dot.c_str(), 2));
+    EXPECT_EQ(shares.GetImageSize(), CSize(10, 10));
 
     // The image is the window's: a list that goes, or changes its icon,
     // leaves it to the other.

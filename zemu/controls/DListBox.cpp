@@ -28,15 +28,16 @@ DListBox::~DListBox()
     if (m_bOwnsEditImage) delete m_pEditImage;
 }
 
-Gdiplus::Image* DListBox::LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file)
+Gdiplus::Image* DListBox::LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file, int frames)
 {
     if (owned) delete slot;
     slot = nullptr;
     owned = false;
     if (!file) return nullptr;
     if (m_pManager) {
-        // The cache's frame count is the first requester's; the list uses its own.
-        if (ImgResInfo* cached = m_pManager->AddImgResInfo(file, 1)) slot = cached->pImage;
+        // The cache keeps the first requester's frame width for every later
+        // control that shares the file: ask with the true count.
+        if (ImgResInfo* cached = m_pManager->AddImgResInfo(file, frames)) slot = cached->pImage;
     } else {
         slot = MRender::LoadImageFromFile(GetSkinPath() + file);
         owned = slot != nullptr;
@@ -48,7 +49,7 @@ BOOL DListBox::SetImage(const wchar_t* file, int frames)
 {
     if (m_pImage == m_pIcon) m_pImage = nullptr;
     m_nImageWidth = m_nImageHeight = 0;
-    if (!LoadSkinImage(m_pIcon, m_bOwnsIcon, frames < 1 ? nullptr : file)) return FALSE;
+    if (!LoadSkinImage(m_pIcon, m_bOwnsIcon, frames < 1 ? nullptr : file, frames)) return FALSE;
     m_pImage = m_pIcon;
     m_nImageWidth = static_cast<int>(m_pIcon->GetWidth()) / frames;
     m_nImageHeight = static_cast<int>(m_pIcon->GetHeight());
@@ -60,7 +61,7 @@ BOOL DListBox::SetImage(const wchar_t* file, int frames)
 int DListBox::SetEditImage(const wchar_t* file, int)
 {
     m_nEditImageWidth = m_nEditImageHeight = 0;
-    if (!LoadSkinImage(m_pEditImage, m_bOwnsEditImage, file)) return 0;
+    if (!LoadSkinImage(m_pEditImage, m_bOwnsEditImage, file, 4)) return 0;
     m_nEditImageWidth = static_cast<int>(m_pEditImage->GetWidth()) / 4;
     m_nEditImageHeight = static_cast<int>(m_pEditImage->GetHeight());
     Repaint();

@@ -95,7 +95,9 @@ BOOL MouseKeyCtrl::OnControlMouseMove(UINT, CPoint pt)
     if (!m_bEnabled) return FALSE;
     const int before = m_nHover;
     if (!m_rect.PtInRect(pt)) {
-        ClearTooltip();
+        // Only on the way out of a row: the list hears every move of its
+        // window, and another control's tooltip shown meanwhile stays.
+        if (before != -1) ClearTooltip();
         m_nHover = -1;
     } else {
         if (ItemHolds(m_items, m_lock, m_nHover, &MouseKeyItem::rect, m_rect.TopLeft(), pt)) return TRUE;

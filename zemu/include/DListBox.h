@@ -48,7 +48,7 @@ protected:
 private:
     void DrawIcon(Gdiplus::Graphics& g, int index, int top);
     // Drops the image the slot holds, then loads the file into it.
-    Gdiplus::Image* LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file);
+    Gdiplus::Image* LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file, int frames);
 
     Gdiplus::Image* m_pIcon;
     Gdiplus::Image* m_pEditImage;

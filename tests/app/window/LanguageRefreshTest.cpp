@@ -134,8 +134,6 @@ TEST_F(LanguageRefreshTest, EveryTextOfTheFrameTabsAndSettingsPageComesFromTheNe
             EXPECT_EQ(dlg.m_mouseTabs->GetItemInfo(i)->text, marked(tabTexts[i][1])) << "tab " << i;
         }
 
-        // The minimise button's text is 3 from the refresh on, not the 2
-        // that the frame gave it.
         EXPECT_STREQ(dlg.m_minimizeButton->GetTooltip(), marked(3).GetString());
         EXPECT_STREQ(dlg.m_websiteButton->GetTooltip(), marked(5).GetString());
         EXPECT_STREQ(dlg.m_closeButton->GetTooltip(), marked(GetRegistryInt(L"exit_mode") == 2 ? 172 : 171).GetString());

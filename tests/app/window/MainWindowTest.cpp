@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -18,13 +19,17 @@
 #include "MPicture.h"
 #include "MTabCtrl.h"
 #include "MTabLayout.h"
+#include "MouseKeyCtrl.h"
 #include "MText.h"
 #include "OwnMessage.h"
 #include "Product.h"
+#include "ProductRegistry.h"
 #include "WaitDlg.h"
 #include "PumpMessages.h"
 #include "WaitFor.h"
+#include "TestLanguageFiles.h"
 #include "app/MainWindowTestSupport.h"
+#include "zemu/window/TooltipWindow.h"
 
 namespace {
 
@@ -425,6 +430,84 @@ TEST_F(MainWindowTest, TheTrayIconNamesTheProductAndComesBackIntoANewTray)
     EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &dlg.m_trayIcon));
     SendMessageW(Hwnd(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &dlg.m_trayIcon));
+}
+
+// The frame with texts of its own for the title bar's buttons, pumped as its
+// modal loop pumps it: the pointer's messages reach the tooltip first.
+class FrameTooltipTest : public MainWindowTest
+{
+protected:
+    TestLanguageFiles texts{L"2=Close\r\n3=Minimize\r\n5=Visit our website\r\n171=Minimize to the tray\r\n"
+                            L"172=Exit the program\r\n"};
+
+    bool PumpAsTheLoopUntil(const std::function<bool()>& done)
+    {
+        return WaitFor([&] {
+            MSG msg;
+            for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+                if (!dlg.PreTranslateMessage(&msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
+            }
+            return done();
+        }, 5000);
+    }
+    // The pointer onto a client point: the system queues the move, and the
+    // loop hands it on.
+    void MoveTo(CPoint client)
+    {
+        POINT screen = client;
+        ClientToScreen(Hwnd(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        PumpAsTheLoopUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; });
+    }
+};
+
+TEST_F(FrameTooltipTest, TheTitleBarButtonsShowTheirTooltipsOverTheMouseKeyPage)
+{
+    // A mouse opens its key page, whose button list hears every move of
+    // the window.
+    TestLayoutFile layout(MouseLayoutText("1.0").c_str());
+    Configure(L"Mouse", 650, 0x3A6E, 0x6650, layout.Name());
+    Plug(0x3A6E, 0x6650);
+    dlg.QueueJob(kJobRefreshOnArrival);
+    ASSERT_TRUE(PumpUntil([&] { return Jobs().empty(); }));
+    ASSERT_TRUE(dlg.m_mouseKeyLayout->IsVisible());
+    ASSERT_EQ(dlg.m_mouseKeyList->GetItemCount(), 5);
+    const struct
+    {
+        CImageButton* button;
+        const wchar_t* text;
+    } buttons[] = {
+        {dlg.m_closeButton, GetRegistryInt(L"exit_mode") == 2 ? L"Exit the program" : L"Minimize to the tray"},
+        {dlg.m_minimizeButton, L"Minimize"},
+        {dlg.m_websiteButton, L"Visit our website"},
+    };
+    for (const auto& expected : buttons) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(expected.text)));
+        MoveTo(CPoint(600, 300));
+        if (HWND shown = zemutest::FindTooltipOf(Hwnd())) {
+            EXPECT_FALSE(IsWindowVisible(shown));
+        }
+        const CPoint centre = expected.button->GetRect().CenterPoint();
+        // The first move onto the button gives the window's tooltip its text.
+        MoveTo(centre + CPoint(1, 1));
+        HWND tip = zemutest::FindTooltipOf(Hwnd());
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(dlg.GetPaintManager()->GetTooltipCtrlID(), static_cast<int>(expected.button->GetControlID()));
+        EXPECT_EQ(zemutest::TooltipText(tip, Hwnd()), expected.text);
+        // It shows once the pointer rests there after a second one.
+        MoveTo(centre);
+        EXPECT_TRUE(PumpAsTheLoopUntil([&] { return IsWindowVisible(tip) != FALSE; })) << "no tooltip shows";
+        EXPECT_EQ(zemutest::TooltipText(tip, Hwnd()), expected.text);
+        // Wholly on the screen.
+        CRect shown;
+        GetWindowRect(tip, &shown);
+        EXPECT_GE(shown.left, 0);
+        EXPECT_LE(shown.right, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LE(shown.bottom, GetSystemMetrics(SM_CYSCREEN));
+    }
 }
 
 TEST_F(MainWindowTest, TheTeardownStopsEveryThreadOfTheWindowAndTheWindow)

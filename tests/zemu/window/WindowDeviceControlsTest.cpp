@@ -216,7 +216,7 @@ TEST_F(WindowDeviceControls, TheWorkerChangesStatesWhileTheUIThreadPaintsAndTheP
     dialog.DestroyWindow();
 }
 
-TEST_F(WindowDeviceControls, TheButtonListHidesTheWindowsTooltipWhenThePointerLeavesARow)
+TEST_F(WindowDeviceControls, TheButtonListHidesTheWindowsTooltipOnlyWhenThePointerLeavesARow)
 {
     TestDialog dialog;
     MouseKeyCtrl* keys = nullptr;
@@ -257,5 +257,11 @@ TEST_F(WindowDeviceControls, TheButtonListHidesTheWindowsTooltipWhenThePointerLe
     keys->OnControlMouseMove(0, CPoint(300, 30));
     EXPECT_EQ(keys->GetHoverItem(), -1);
     EXPECT_EQ(pm->GetTooltipCtrlID(), 0);
+    // Further moves elsewhere in the window leave a tooltip that another
+    // control shows there alone.
+    showTip();
+    keys->OnControlMouseMove(0, CPoint(320, 40));
+    EXPECT_EQ(pm->GetTooltipCtrlID(), 77);
+    EXPECT_EQ(zemutest::TooltipText(tip, dialog.GetSafeHwnd()), L"Some tip");
     dialog.DestroyWindow();
 }
