@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 
 #include "CRect.h"
 #include "MControlFont.h"
@@ -33,7 +35,7 @@ protected:
     // An image the control loaded itself becomes its picture (frame width =
     // width / frames), releasing an owned one it had; null leaves it without
     // a picture. TRUE when there is one.
-    BOOL TakeOwnedImage(Gdiplus::Image* image, int frames);
+    BOOL TakeOwnedImage(std::unique_ptr<SkinImage> image, int frames);
     // The same straight from the skin folder's file or from a resource of the
     // program's module; no repaint.
     BOOL LoadOwnedImage(const wchar_t* file, int frames);
@@ -62,5 +64,5 @@ protected:
 private:
     void ReleaseOwnedImage();
 
-    bool m_bOwnsImage;
+    std::unique_ptr<SkinImage> m_ownedImage;
 };
