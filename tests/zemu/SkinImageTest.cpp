@@ -11,6 +11,7 @@
 #include "MPicture.h"
 #include "SkinImage.h"
 #include "SkinnedControlTest.h"
+#include "WaitFor.h"
 
 using zemutest::BoundingBox;
 using zemutest::Canvas;
@@ -91,6 +92,26 @@ TEST_F(SkinImageTest, AControlsOwnPictureIsDecodedWhenFirstDrawn)
     Paint(picture, canvas);
     Paint(picture, canvas);
     EXPECT_EQ(BoundingBox(canvas, CRect(0, 0, 40, 10), Is(kRed)), CRect(0, 0, 20, 10));
+    EXPECT_EQ(SkinImage::DecodeCount(), before + 1);
+}
+
+// A large picture (a window's background) decodes off the UI thread at once,
+// once; a picture that goes while its decode runs waits for it.
+TEST_F(SkinImageTest, ALargePictureDecodesAheadOnce)
+{
+    const std::wstring image = Image(L"large.png", 600, 500, [](int x, int) { return 0xFF000000 | (x < 300 ? kRed : kGreen); });
+    {
+        MPicture gone(&parent, 1, CRect(0, 0, 600, 500), TRUE, TRUE);
+        ASSERT_TRUE(gone.SetImage(image.c_str(), 1));
+    }
+    const long before = SkinImage::DecodeCount();
+    MPicture picture(&parent, 1, CRect(0, 0, 600, 500), TRUE, TRUE);
+    ASSERT_TRUE(picture.SetImage(image.c_str(), 1));
+    EXPECT_TRUE(WaitFor([&] { return SkinImage::DecodeCount() == before + 1; }));
+    Canvas canvas(600, 500);
+    Paint(picture, canvas);
+    EXPECT_EQ(RgbAt(canvas, 10, 250), kRed);
+    EXPECT_EQ(RgbAt(canvas, 590, 250), kGreen);
     EXPECT_EQ(SkinImage::DecodeCount(), before + 1);
 }
 

@@ -55,6 +55,15 @@ BOOL MCellControl::LoadOwnedImage(UINT id, const CString& type, int frames)
     return TakeOwnedImage(SkinImage::FromResource(id, type, Manager::GetInstance()), frames);
 }
 
+void MCellControl::DecodeLargeImageAhead()
+{
+    // Below this a decode takes about as long as the thread's start.
+    constexpr long long kDecodeAheadPixels = 512 * 512;
+    if (m_ownedImage &&
+        static_cast<long long>(m_ownedImage->GetWidth()) * m_ownedImage->GetHeight() >= kDecodeAheadPixels)
+        m_ownedImage->DecodeAhead();
+}
+
 BOOL MCellControl::TakeCachedImage(ImgResInfo* info, int frames)
 {
     if (!info) return FALSE;

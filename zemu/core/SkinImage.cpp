@@ -45,18 +45,22 @@ bool HeaderSize(const BYTE* bytes, SIZE_T size, int& width, int& height)
 std::atomic<long> SkinImage::s_decodes{0};
 
 SkinImage::SkinImage(HGLOBAL block, int width, int height)
-    : m_block(block), m_image(nullptr), m_tried(false), m_width(width), m_height(height)
+    : m_ahead(nullptr), m_block(block), m_image(nullptr), m_tried(false), m_width(width), m_height(height)
 {
 }
 
 SkinImage::SkinImage(Gdiplus::Image* decoded)
-    : m_block(nullptr), m_image(decoded), m_tried(true), m_width(static_cast<int>(decoded->GetWidth())),
+    : m_ahead(nullptr), m_block(nullptr), m_image(decoded), m_tried(true), m_width(static_cast<int>(decoded->GetWidth())),
       m_height(static_cast<int>(decoded->GetHeight()))
 {
 }
 
 SkinImage::~SkinImage()
 {
+    if (m_ahead) {
+        WaitForSingleObject(m_ahead, INFINITE);
+        CloseHandle(m_ahead);
+    }
     delete m_image;
     if (m_block) GlobalFree(m_block);
 }
@@ -103,6 +107,23 @@ bool SkinImage::IsDecoded() const
 {
     MLockGuard lock(const_cast<MCriticalSection&>(m_lock));
     return m_tried;
+}
+
+void SkinImage::DecodeAhead()
+{
+    MLockGuard lock(m_lock);
+    if (m_tried || m_ahead) return;
+    // Without a thread the first draw decodes, as it would anyway.
+    m_ahead = CreateThread(nullptr, 0, DecodeThread, this, 0, nullptr);
+}
+
+DWORD WINAPI SkinImage::DecodeThread(void* image)
+{
+    // The decoder may use COM objects of its own.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    static_cast<SkinImage*>(image)->Get();
+    if (SUCCEEDED(com)) CoUninitialize();
+    return 0;
 }
 
 long SkinImage::DecodeCount() { return s_decodes.load(); }

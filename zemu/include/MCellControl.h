@@ -40,6 +40,9 @@ protected:
     // program's module; no repaint.
     BOOL LoadOwnedImage(const wchar_t* file, int frames);
     BOOL LoadOwnedImage(UINT id, const CString& type, int frames);
+    // A large picture of its own starts its decode at once off this thread
+    // (a window's background, say, is drawn first and takes long to decode).
+    void DecodeLargeImageAhead();
     // An image of the window's image cache becomes the picture, without a
     // repaint; FALSE (nothing changed) for none.
     BOOL TakeCachedImage(ImgResInfo* info, int frames);

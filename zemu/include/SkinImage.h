@@ -8,6 +8,7 @@
 // ImageRef is a control's hold on an image: a SkinImage that someone else
 // owns (the window's image cache, or the control itself), or an image that is
 // already decoded. Using it as a Gdiplus::Image* decodes the SkinImage.
+// The owner keeps the SkinImage as long as any ImageRef to it is used.
 
 #include <windows.h>
 
@@ -41,6 +42,10 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     bool IsDecoded() const;
+    // Starts the decode on a thread of its own unless it has run; Get then
+    // waits for it. For a large image that is about to be drawn, so that its
+    // decode overlaps what the UI thread does meanwhile.
+    void DecodeAhead();
 
     // Decodes made by every SkinImage of the process so far.
     static long DecodeCount();
@@ -57,7 +62,10 @@ private:
     SkinImage(HGLOBAL block, int width, int height);
     explicit SkinImage(Gdiplus::Image* decoded);
 
+    static DWORD WINAPI DecodeThread(void* image);
+
     MCriticalSection m_lock;
+    HANDLE m_ahead;           // the DecodeAhead thread, waited for at the end
     HGLOBAL m_block;          // the file's bytes until the decode takes them
     Gdiplus::Image* m_image;
     bool m_tried;
