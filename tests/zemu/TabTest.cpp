@@ -294,7 +294,7 @@ TEST_F(TabDrawing, TheTabSetsOfOneWindowDecodeASharedIconOnce)
     }
     ASSERT_NE(first->GetItemInfo(0)->image, nullptr);
     EXPECT_EQ(first->GetItemInfo(0)->image, second.GetItemInfo(0)->image);
-    EXPECT_EQ(pm.AddImgResInfo(image.c_str(), 4)->pImage, second.GetItemInfo(0)->image);
+    EXPECT_EQ(pm.AddImgResInfo(image.c_str(), 4)->pImage->Get(), second.GetItemInfo(0)->image);
 
     // The image is the window's: a strip that goes leaves it to the other.
     first.reset();

@@ -19,11 +19,13 @@ BOOL CGifPicture::SetImage(const wchar_t* file, int)
     if (!TakeCachedImage(m_pManager->AddImgResInfo(file, 4), 4)) return 0;
     UpdateControl(TRUE, FALSE);
     m_nFrameCount = 0;
-    const UINT dimensions = m_pImage->GetFrameDimensionsCount();
+    // The frame count needs the decoded image; one that does not decode has none.
+    Gdiplus::Image* image = m_pImage;
+    const UINT dimensions = image ? image->GetFrameDimensionsCount() : 0;
     if (dimensions > 0) {
         std::vector<GUID> list(dimensions);
-        if (m_pImage->GetFrameDimensionsList(list.data(), dimensions) == Gdiplus::Ok)
-            m_nFrameCount = static_cast<int>(m_pImage->GetFrameCount(&list[0]));
+        if (image->GetFrameDimensionsList(list.data(), dimensions) == Gdiplus::Ok)
+            m_nFrameCount = static_cast<int>(image->GetFrameCount(&list[0]));
     }
     return 0;
 }

@@ -14,45 +14,23 @@ const UINT kRightReleased = 5;
 } // namespace
 
 DListBox::DListBox(MObject* parent, UINT id, CRect rect, BOOL visible)
-    : MListBase(parent, id, rect, visible, 0xFFE6E6E6), m_pIcon(nullptr), m_pEditImage(nullptr),
-      m_nEditImageWidth(0), m_nEditImageHeight(0)
+    : MListBase(parent, id, rect, visible, 0xFFE6E6E6), m_nEditImageWidth(0), m_nEditImageHeight(0)
 {
     if (m_pScrollV && m_pScrollV->IsVisible()) m_pScrollV->SetControlVisible(FALSE);
     m_uVAlignment = 0;
 }
 
-DListBox::~DListBox()
-{
-    if (m_pImage == m_pIcon) m_pImage = nullptr;
-    if (m_bOwnsIcon) delete m_pIcon;
-    if (m_bOwnsEditImage) delete m_pEditImage;
-}
-
-Gdiplus::Image* DListBox::LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file, int frames)
-{
-    if (owned) delete slot;
-    slot = nullptr;
-    owned = false;
-    if (!file) return nullptr;
-    if (m_pManager) {
-        // The cache keeps the first requester's frame width for every later
-        // control that shares the file: ask with the true count.
-        if (ImgResInfo* cached = m_pManager->AddImgResInfo(file, frames)) slot = cached->pImage;
-    } else {
-        slot = MRender::LoadImageFromFile(GetSkinPath() + file);
-        owned = slot != nullptr;
-    }
-    return slot;
-}
+DListBox::~DListBox() = default;
 
 BOOL DListBox::SetImage(const wchar_t* file, int frames)
 {
-    if (m_pImage == m_pIcon) m_pImage = nullptr;
+    m_pImage = nullptr;
     m_nImageWidth = m_nImageHeight = 0;
-    if (!LoadSkinImage(m_pIcon, m_bOwnsIcon, frames < 1 ? nullptr : file, frames)) return FALSE;
-    m_pImage = m_pIcon;
-    m_nImageWidth = static_cast<int>(m_pIcon->GetWidth()) / frames;
-    m_nImageHeight = static_cast<int>(m_pIcon->GetHeight());
+    SkinImage* icon = LoadSkinImage(frames < 1 ? nullptr : file, frames, m_ownIcon);
+    if (!icon) return FALSE;
+    m_pImage = icon;
+    m_nImageWidth = icon->GetWidth() / frames;
+    m_nImageHeight = icon->GetHeight();
     m_nImageCount = frames;
     Repaint();
     return TRUE;
@@ -61,9 +39,12 @@ BOOL DListBox::SetImage(const wchar_t* file, int frames)
 int DListBox::SetEditImage(const wchar_t* file, int)
 {
     m_nEditImageWidth = m_nEditImageHeight = 0;
-    if (!LoadSkinImage(m_pEditImage, m_bOwnsEditImage, file, 4)) return 0;
-    m_nEditImageWidth = static_cast<int>(m_pEditImage->GetWidth()) / 4;
-    m_nEditImageHeight = static_cast<int>(m_pEditImage->GetHeight());
+    m_pEditImage = nullptr;
+    SkinImage* image = LoadSkinImage(file, 4, m_ownEditImage);
+    if (!image) return 0;
+    m_pEditImage = image;
+    m_nEditImageWidth = image->GetWidth() / 4;
+    m_nEditImageHeight = image->GetHeight();
     Repaint();
     return 1;
 }

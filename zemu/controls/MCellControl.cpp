@@ -6,7 +6,7 @@
 
 MCellControl::MCellControl(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled,
                            BOOL response)
-    : MControlFont(parent, id, rect, title, visible, enabled, response), m_nState(0), m_bOwnsImage(false)
+    : MControlFont(parent, id, rect, title, visible, enabled, response), m_nState(0)
 {
 }
 
@@ -27,40 +27,48 @@ BOOL MCellControl::OnControlSetCursor(UINT flags, CPoint pt)
 
 void MCellControl::ReleaseOwnedImage()
 {
-    if (m_bOwnsImage) delete m_pImage;
     m_pImage = nullptr;
-    m_bOwnsImage = false;
+    m_ownedImage.reset();
 }
 
-BOOL MCellControl::TakeOwnedImage(Gdiplus::Image* image, int frames)
+BOOL MCellControl::TakeOwnedImage(std::unique_ptr<SkinImage> image, int frames)
 {
     ReleaseOwnedImage();
     m_nImageWidth = m_nImageHeight = 0;
     if (!image) return FALSE;
     if (frames < 1) frames = 1;
-    m_pImage = image;
-    m_bOwnsImage = true;
+    m_ownedImage = std::move(image);
+    m_pImage = m_ownedImage.get();
     m_nImageCount = frames;
-    m_nImageWidth = static_cast<int>(image->GetWidth() / static_cast<UINT>(frames));
-    m_nImageHeight = static_cast<int>(image->GetHeight());
+    m_nImageWidth = m_ownedImage->GetWidth() / frames;
+    m_nImageHeight = m_ownedImage->GetHeight();
     return TRUE;
 }
 
 BOOL MCellControl::LoadOwnedImage(const wchar_t* file, int frames)
 {
-    return TakeOwnedImage(LoadSkinFile(file), frames);
+    return TakeOwnedImage(file ? SkinImage::FromFile(GetSkinPath() + file) : nullptr, frames);
 }
 
 BOOL MCellControl::LoadOwnedImage(UINT id, const CString& type, int frames)
 {
-    return TakeOwnedImage(LoadProgramResource(id, type), frames);
+    return TakeOwnedImage(SkinImage::FromResource(id, type, Manager::GetInstance()), frames);
+}
+
+void MCellControl::DecodeLargeImageAhead()
+{
+    // Below this a decode takes about as long as the thread's start.
+    constexpr long long kDecodeAheadPixels = 512 * 512;
+    if (m_ownedImage &&
+        static_cast<long long>(m_ownedImage->GetWidth()) * m_ownedImage->GetHeight() >= kDecodeAheadPixels)
+        m_ownedImage->DecodeAhead();
 }
 
 BOOL MCellControl::TakeCachedImage(ImgResInfo* info, int frames)
 {
     if (!info) return FALSE;
     ReleaseOwnedImage();
-    m_pImage = info->pImage;
+    m_pImage = info->pImage.get();
     m_nImageCount = frames;
     m_nImageWidth = info->nFrameWidth;
     m_nImageHeight = info->nHeight;

@@ -9,11 +9,17 @@ MPicture::MPicture(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enab
 BOOL MPicture::SetImage(const wchar_t* file, int frames)
 {
     const BOOL loaded = LoadOwnedImage(file, frames);
+    DecodeLargeImageAhead();
     ChangeLook(true);
     return loaded;
 }
 
-BOOL MPicture::SetImage(UINT id, CString type, int frames) { return ChangeLook(LoadOwnedImage(id, type, frames)); }
+BOOL MPicture::SetImage(UINT id, CString type, int frames)
+{
+    const BOOL loaded = LoadOwnedImage(id, type, frames);
+    DecodeLargeImageAhead();
+    return ChangeLook(loaded);
+}
 
 int MPicture::SetShowMode(enumShowMode mode, int corner) { return ChangeLook(m_look.Set(mode, corner)); }
 

@@ -19,7 +19,7 @@ MProgress::MProgress(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL en
 bool MProgress::TakeLayer(Layer& layer, ImgResInfo* info)
 {
     if (!info) return false;
-    layer.image = info->pImage;
+    layer.image = info->pImage.get();
     layer.width = info->nFrameWidth;
     layer.height = info->nHeight;
     if (m_bVisible) UpdateControl(TRUE, FALSE);

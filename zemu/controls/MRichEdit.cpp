@@ -183,7 +183,7 @@ BOOL MRichEdit::SetIconImage(const wchar_t* file, int frames)
     if (!m_pManager || frames < 1) return FALSE;
     ImgResInfo* info = m_pManager->AddImgResInfo(file, frames);
     if (!info || !info->pImage) return FALSE;
-    m_pIconImage = info->pImage;
+    m_pIconImage = info->pImage.get();
     m_nIconWidth = info->nFrameWidth;
     m_nIconHeight = info->nHeight;
     m_nIconCount = frames;

@@ -161,9 +161,9 @@ BOOL MScrollBar::SetImage(const wchar_t* file, int count) { return TakeBarImage(
 BOOL MScrollBar::TakeBarImage(ImgResInfo* info, int count)
 {
     if (!info) return FALSE;
-    m_pImage = info->pImage;
-    m_nImageWidth = static_cast<int>(m_pImage->GetWidth()) / (m_bVertical ? 3 : 1);
-    m_nImageHeight = static_cast<int>(m_pImage->GetHeight()) / (m_bVertical ? 1 : 4);
+    m_pImage = info->pImage.get();
+    m_nImageWidth = info->pImage->GetWidth() / (m_bVertical ? 3 : 1);
+    m_nImageHeight = info->pImage->GetHeight() / (m_bVertical ? 1 : 4);
     m_nImageCount = count;
     return TRUE;
 }

@@ -51,10 +51,10 @@ BOOL MSlider::SetImage(const wchar_t* file, int frames)
     if (!m_pManager) return 0;
     ImgResInfo* info = m_pManager->AddImgResInfo(file, 1);
     if (!info) return 0;
-    m_pImage = info->pImage;
+    m_pImage = info->pImage.get();
     m_nImageCount = frames;
-    m_nImageWidth = static_cast<int>(m_pImage->GetWidth());
-    m_nImageHeight = static_cast<int>(m_pImage->GetHeight() / 2u);
+    m_nImageWidth = info->pImage->GetWidth();
+    m_nImageHeight = info->pImage->GetHeight() / 2;
     UpdateControl(TRUE, FALSE);
     return 1;
 }
@@ -64,7 +64,7 @@ int MSlider::SetThumbImage(const wchar_t* file)
     if (!m_pManager) return 0;
     ImgResInfo* info = m_pManager->AddImgResInfo(file, 4);
     if (!info) return 0;
-    m_pThumb = info->pImage;
+    m_pThumb = info->pImage.get();
     m_nThumbFrameWidth = info->nFrameWidth;
     m_nThumbFrameHeight = info->nHeight;
     if (m_nThumbWidth == 0) m_nThumbWidth = m_nThumbFrameWidth;

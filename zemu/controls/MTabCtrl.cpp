@@ -31,8 +31,7 @@ MTabCtrl::MTabCtrl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enab
 MTabCtrl::~MTabCtrl()
 {
     if (m_pManager) m_pManager->KillTimer(this, kSlideTimer);
-    for (TabItemInfo& t : m_items)
-        if (t.ownsImage) delete t.image;
+    for (TabItemInfo& t : m_items) delete t.ownImage;
     m_items.clear();
 }
 
@@ -50,18 +49,12 @@ int MTabCtrl::InsertItem(int id, const wchar_t* text, const wchar_t* imageFile, 
     tab.text = text ? text : L"";
     tab.page = page;
     tab.states = states == -1 ? 3 : std::max(1, states);
-    if (imageFile && *imageFile) {
-        if (m_pManager) {
-            // The cache's frame count is the first requester's; the tab uses its own.
-            if (ImgResInfo* cached = m_pManager->AddImgResInfo(imageFile, 1)) tab.image = cached->pImage;
-        } else {
-            tab.image = MRender::LoadImageFromFile(GetSkinPath() + imageFile);
-            tab.ownsImage = tab.image != nullptr;
-        }
-    }
-    if (tab.image) {
-        tab.frameWidth = static_cast<int>(tab.image->GetWidth()) / tab.states;
-        tab.imageHeight = static_cast<int>(tab.image->GetHeight());
+    std::unique_ptr<SkinImage> own;
+    if (SkinImage* image = LoadSkinImage(imageFile && *imageFile ? imageFile : nullptr, tab.states, own)) {
+        tab.image = image;
+        tab.ownImage = own.release();
+        tab.frameWidth = image->GetWidth() / tab.states;
+        tab.imageHeight = image->GetHeight();
     }
     const int tabWidth = width > 0 ? width : tab.frameWidth > 0 ? tab.frameWidth : m_nDefaultTabWidth;
     tab.rect.SetRect(m_rect.left, m_rect.top, m_rect.left + tabWidth, m_rect.bottom);
@@ -75,7 +68,7 @@ void MTabCtrl::DeleteItem(int index)
     if (index < 0 || index >= GetItemCount()) return;
     TabItemInfo tab = m_items[static_cast<size_t>(index)];
     m_items.erase(m_items.begin() + index);
-    if (tab.ownsImage) delete tab.image;
+    delete tab.ownImage;
     if (m_nPrevious >= 0) StopSlide();
     m_nPrevious = -1;
     if (tab.page && Contains(m_controls, m_csControl, tab.page)) RemoveControl(tab.page);

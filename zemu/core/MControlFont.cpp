@@ -34,11 +34,25 @@ BOOL MControlFont::TakeImage(ImgResInfo* info, int count)
 {
     if (!info) return FALSE;
     m_nImageCount = count;
-    m_pImage = info->pImage;
+    m_pImage = info->pImage.get();
     m_nImageWidth = info->nFrameWidth;
     m_nImageHeight = info->nHeight;
     if (m_bVisible) UpdateControl(TRUE, FALSE);
     return TRUE;
+}
+
+SkinImage* MControlFont::LoadSkinImage(const wchar_t* file, int frames, std::unique_ptr<SkinImage>& own)
+{
+    own.reset();
+    if (!file) return nullptr;
+    if (m_pManager) {
+        // The cache keeps the first requester's frame width for every later
+        // control that shares the file: ask with the true count.
+        ImgResInfo* cached = m_pManager->AddImgResInfo(file, frames);
+        return cached ? cached->pImage.get() : nullptr;
+    }
+    own = SkinImage::FromFile(GetSkinPath() + file);
+    return own.get();
 }
 
 BOOL MControlFont::SetImage(UINT id, CString type, int count)

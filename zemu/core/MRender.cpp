@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "GdiHandles.h"
+#include "SkinImage.h"
 
 namespace {
-
-// Far above any skin image; keeps a file's size within one read.
-constexpr LONGLONG kMaxImageFileBytes = 1LL << 30;
 
 using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
 using GradientFillFn = BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
@@ -179,73 +177,18 @@ Gdiplus::RectF PathBounds(const Gdiplus::Font& font, const Gdiplus::StringFormat
     return bounds;
 }
 
-// Decodes from a memory block; the stream owns the block, and the
-// image holds the stream as long as it reads from it, so the block goes with
-// the last of the two.
-Gdiplus::Image* LoadImageFromBlock(HGLOBAL block)
-{
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    Gdiplus::Image* image = Gdiplus::Image::FromStream(stream);
-    if (image && image->GetLastStatus() != Gdiplus::Ok) {
-        delete image;
-        image = nullptr;
-    }
-    stream->Release();
-    return image;
-}
-
 } // namespace
 
 Gdiplus::Image* MRender::LoadImageFromFile(const CString& path)
 {
-    // One read of the whole file, then a decode from memory: a decoder that
-    // reads the file itself makes many small reads (a fifth of the start-up's
-    // image loading under Wine), and it keeps the skin file open for the
-    // image's life.
-    HANDLE file = CreateFileW(path.GetString(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
-    LARGE_INTEGER size = {};
-    HGLOBAL block = nullptr;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < kMaxImageFileBytes)
-        block = GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(size.QuadPart));
-    DWORD read = 0;
-    const bool whole = block && ReadFile(file, reinterpret_cast<void*>(block), static_cast<DWORD>(size.QuadPart),
-                                         &read, nullptr) &&
-                       read == static_cast<DWORD>(size.QuadPart);
-    CloseHandle(file);
-    if (!whole) {
-        if (block)
-            GlobalFree(block);
-        return nullptr;
-    }
-    return LoadImageFromBlock(block);
+    SIZE_T size = 0;
+    return SkinImage::DecodeBlock(SkinImage::ReadFileBlock(path, size));
 }
 
 Gdiplus::Image* MRender::LoadImageFromIDResource(UINT id, const CString& type, HINSTANCE module)
 {
-    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), type.GetString());
-    if (!res)
-        return nullptr;
-    DWORD size = SizeofResource(module, res);
-    HGLOBAL loaded = LoadResource(module, res);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data || size == 0)
-        return nullptr;
-
-    HGLOBAL block = GlobalAlloc(GMEM_FIXED, size);
-    if (!block) {
-        FreeResource(loaded);
-        return nullptr;
-    }
-    memcpy(reinterpret_cast<void*>(block), data, size);
-    FreeResource(loaded);
-    return LoadImageFromBlock(block);
+    SIZE_T size = 0;
+    return SkinImage::DecodeBlock(SkinImage::CopyResourceBlock(id, type, module, size));
 }
 
 HICON MRender::LoadIconFromFile(const CString& path)

@@ -1,5 +1,5 @@
 // PaintManager: control timers, the multimedia tick, the caret, the status
-// overlay, the private fonts and the image cache.
+// overlay and the private fonts.
 
 #include "PaintManager.h"
 
@@ -40,12 +40,6 @@ void* LibraryFont(UINT id, DWORD& size)
     HGLOBAL loaded = LoadResource(module, res);
     void* data = loaded ? LockResource(loaded) : nullptr;
     return size ? data : nullptr;
-}
-
-ImgResInfo* NewImgResInfo(Gdiplus::Image* image, int count, const CString& file, UINT id)
-{
-    return new ImgResInfo{image, static_cast<int>(image->GetWidth()) / count, static_cast<int>(image->GetHeight()),
-                          count, file, id};
 }
 
 } // namespace
@@ -492,49 +486,4 @@ void PaintManager::ClearTempFont()
     MLockGuard lock(m_csFont);
     for (auto& entry : m_fonts) delete entry.second;
     m_fonts.clear();
-}
-
-// ---- image cache ----
-
-ImgResInfo* PaintManager::AddImgResInfo(const wchar_t* file, int count)
-{
-    if (!file || count < 1) return nullptr;
-    MLockGuard lock(m_csImage);
-    auto it = m_imgFiles.find(file);
-    if (it != m_imgFiles.end()) return it->second;
-    Gdiplus::Image* image = MRender::LoadImageFromFile(GetSkinPath() + file);
-    if (!image) return nullptr;
-    ImgResInfo* info = NewImgResInfo(image, count, CString(file), 0);
-    m_imgFiles[file] = info;
-    return info;
-}
-
-ImgResInfo* PaintManager::AddImgResInfo(UINT id, CString type, int count, BOOL programResources)
-{
-    if (count < 1) return nullptr;
-    MLockGuard lock(m_csImage);
-    auto& cache = programResources ? m_imgProgram : m_imgLibrary;
-    auto it = cache.find(id);
-    if (it != cache.end()) return it->second;
-    HINSTANCE module = programResources ? Manager::m_hInstance : GetLibraryModule();
-    Gdiplus::Image* image = MRender::LoadImageFromIDResource(id, type, module);
-    if (!image) return nullptr;
-    ImgResInfo* info = NewImgResInfo(image, count, CString(), id);
-    cache[id] = info;
-    return info;
-}
-
-void PaintManager::ClearImgResInfo()
-{
-    MLockGuard lock(m_csImage);
-    auto clear = [](auto& cache) {
-        for (auto& entry : cache) {
-            delete entry.second->pImage;
-            delete entry.second;
-        }
-        cache.clear();
-    };
-    clear(m_imgFiles);
-    clear(m_imgProgram);
-    clear(m_imgLibrary);
 }

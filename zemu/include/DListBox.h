@@ -47,13 +47,10 @@ protected:
 
 private:
     void DrawIcon(Gdiplus::Graphics& g, int index, int top);
-    // Drops the image the slot holds, then loads the file into it.
-    Gdiplus::Image* LoadSkinImage(Gdiplus::Image*& slot, bool& owned, const wchar_t* file, int frames);
 
-    Gdiplus::Image* m_pIcon;
-    Gdiplus::Image* m_pEditImage;
-    bool m_bOwnsIcon = false;
-    bool m_bOwnsEditImage = false;
+    ImageRef m_pEditImage;
+    std::unique_ptr<SkinImage> m_ownIcon;
+    std::unique_ptr<SkinImage> m_ownEditImage;
     int m_nEditImageWidth;
     int m_nEditImageHeight;
 };

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 
 #include "CRect.h"
 #include "MControlFont.h"
@@ -33,11 +35,14 @@ protected:
     // An image the control loaded itself becomes its picture (frame width =
     // width / frames), releasing an owned one it had; null leaves it without
     // a picture. TRUE when there is one.
-    BOOL TakeOwnedImage(Gdiplus::Image* image, int frames);
+    BOOL TakeOwnedImage(std::unique_ptr<SkinImage> image, int frames);
     // The same straight from the skin folder's file or from a resource of the
     // program's module; no repaint.
     BOOL LoadOwnedImage(const wchar_t* file, int frames);
     BOOL LoadOwnedImage(UINT id, const CString& type, int frames);
+    // A large picture of its own starts its decode at once off this thread
+    // (a window's background, say, is drawn first and takes long to decode).
+    void DecodeLargeImageAhead();
     // An image of the window's image cache becomes the picture, without a
     // repaint; FALSE (nothing changed) for none.
     BOOL TakeCachedImage(ImgResInfo* info, int frames);
@@ -62,5 +67,5 @@ protected:
 private:
     void ReleaseOwnedImage();
 
-    bool m_bOwnsImage;
+    std::unique_ptr<SkinImage> m_ownedImage;
 };

@@ -3,13 +3,14 @@
 // A control with a title, a font, a text colour, an alignment and an image
 // strip. Text is drawn in the library font (Manager::GetFontName), whatever
 // font name the control keeps; the image comes from the window's image cache
-// and is not owned by the control.
+// and is not owned by the control. It is decoded when first drawn.
 
 #include <windows.h>
 
 #include "CRect.h"
 #include "CString.h"
 #include "MControl.h"
+#include "SkinImage.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
@@ -73,10 +74,15 @@ protected:
     UINT m_uVAlignment;
     Gdiplus::TextRenderingHint m_nTextHint;
     HFONT m_hGDIFont;
-    Gdiplus::Image* m_pImage;
+    ImageRef m_pImage;
     int m_nImageWidth;
     int m_nImageHeight;
     int m_nImageCount;
+
+    // A skin file of `frames` frames through the window's image cache;
+    // without a paint manager the control keeps it in `own`. Null when it
+    // does not load. Not decoded here.
+    SkinImage* LoadSkinImage(const wchar_t* file, int frames, std::unique_ptr<SkinImage>& own);
 
 private:
     BOOL TakeImage(ImgResInfo* info, int count);

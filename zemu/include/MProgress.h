@@ -51,7 +51,7 @@ public:
 private:
     struct Layer
     {
-        Gdiplus::Image* image = nullptr;
+        ImageRef image;
         int width = 0;
         int height = 0;
     };

@@ -244,7 +244,7 @@ protected:
     CString m_strTip;
     CRect m_rcPadding;
     wchar_t m_chPassword;
-    Gdiplus::Image* m_pIconImage;
+    ImageRef m_pIconImage;
     int m_nIconWidth;
     int m_nIconHeight;
     int m_nIconCount;

@@ -69,7 +69,7 @@ private:
     int m_nScale;
     CRect m_rcThumb;
     int m_bShowText;
-    Gdiplus::Image* m_pThumb;
+    ImageRef m_pThumb;
     int m_nThumbFrameWidth;
     int m_nThumbFrameHeight;
 };

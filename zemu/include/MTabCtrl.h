@@ -37,8 +37,8 @@ enum TAB_TYPE
 struct TabItemInfo
 {
     int visible = 1;
-    Gdiplus::Image* image = nullptr;   // null when it did not load
-    bool ownsImage = false;             // false: the window's image cache has it
+    ImageRef image;                     // null when it did not load
+    SkinImage* ownImage = nullptr;      // the tab's own; null: the window's image cache has it
     int frameWidth = 0;                 // image width / states
     int imageHeight = 0;
     int states = 3;

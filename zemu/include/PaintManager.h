@@ -27,6 +27,7 @@
 #include "MCriticalSection.h"
 #include "MShadow.h"
 #include "QovTimer.h"
+#include "SkinImage.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
@@ -58,10 +59,11 @@ enum MsgLevel
 typedef int AIRBLADDER_TYPE;
 typedef int AIRBLADDER_MODE;
 
-// One cached skin image; the image belongs to the cache.
+// One cached skin image; the image belongs to the cache, and is decoded
+// when a control first draws it (or asks for more than its size).
 struct ImgResInfo
 {
-    Gdiplus::Image* pImage;
+    std::unique_ptr<SkinImage> pImage;
     int nFrameWidth;   // image width / frame count
     int nHeight;
     int nFrameCount;   // as first requested
@@ -312,7 +314,9 @@ public:
     void ClearTempFont();
 
     // ---- image cache ----
-    // Cached by the name exactly as given; loaded from the skin folder.
+    // Cached by the name exactly as given; read from the skin folder, and
+    // decoded on first use. Null when the file is missing or is no whole
+    // image file. Entries live until ClearImgResInfo (the window's end).
     ImgResInfo* AddImgResInfo(const wchar_t* file, int count);
     // From the program's module when programResources is non-zero, else from
     // the library's own module; keyed by id.
