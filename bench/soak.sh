@@ -171,8 +171,7 @@ tray_click() {
 }
 
 # A drag on a page's background moves the window, as its caption does: it
-# is dragged back by its caption, as a user would, so that it stays on the
-# screen.
+# is dragged back, as a user would, so that it stays on the screen.
 HOME_ORIGIN=""
 keep_window_in_place() {
     local origin home
@@ -181,11 +180,27 @@ keep_window_in_place() {
     [ -n "$HOME_ORIGIN" ] || { HOME_ORIGIN="${origin[*]}"; return 0; }
     [ "${origin[*]}" = "$HOME_ORIGIN" ] && return 0
     read -r -a home <<<"$HOME_ORIGIN"
-    xdotool mousemove $((origin[0] + 560)) $((origin[1] + 25)) sleep 0.1 mousedown 1 sleep 0.1 \
-        mousemove $((origin[0] + 570)) $((origin[1] + 25)) sleep 0.1 \
-        mousemove $((home[0] + 560)) $((home[1] + 25)) sleep 0.2 mouseup 1
-    note "window dragged back from ${origin[*]}"
-    count drag_backs
+    # Grabbed by its caption, or where that is off the screen by a bare
+    # part of the page area that is on it (a drag there moves the window
+    # too); each try moves it by what it is off.
+    local grab gx gy sx sy
+    for grab in "560 25" "30 600" "1150 700" "700 700" "1150 420"; do
+        read -r gx gy <<<"$grab"
+        sx=$((origin[0] + gx)) sy=$((origin[1] + gy))
+        [ "$sx" -ge 5 ] && [ "$sy" -ge 5 ] && [ "$sx" -lt 1270 ] && [ "$sy" -lt 790 ] || continue
+        xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown 1 sleep 0.1 \
+            mousemove $((sx + 10)) "$sy" sleep 0.1 \
+            mousemove $((home[0] + gx)) $((home[1] + gy)) sleep 0.2 mouseup 1
+        sleep 0.2
+        read -r -a origin <<<"$(window_origin 2>/dev/null)"
+        if [ "${origin[*]}" = "$HOME_ORIGIN" ]; then
+            note "window dragged back by $grab"
+            count drag_backs
+            return 0
+        fi
+        [ "${#origin[@]}" = 2 ] || return 0
+    done
+    note "window not back: at ${origin[*]}"
 }
 
 # The main window, shown again from the tray when it is hidden there; false
@@ -438,6 +453,7 @@ open_dpi_page() {
     # With nothing plugged in, the home page and no tab set.
     (wait_quiet 3) 2>/dev/null
     close_dialogs
+    keep_window_in_place
     wait_bright checkpoint-none 1 60 60 305 0.001 below >/dev/null 2>&1 ||
         check_fail "with every device unplugged a tab set is still shown"
     at="$(stat -c %s "$LOG")"
