@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "BackBuffer.h"
@@ -68,6 +69,70 @@ void MergeOverlapping(std::vector<CRect>& boxes)
     }
 }
 
+// The framed colour: the border's colour over the whole picture, the back's
+// inside a one-pixel frame, both a step short of opaque.
+void FillFramed(HDC dc, int width, int height, COLORREF border, COLORREF back)
+{
+    Gdiplus::Graphics g(dc);
+    Gdiplus::SolidBrush frame(Opaque(border, 0xFE));
+    g.FillRectangle(&frame, 0, 0, width, height);
+    Gdiplus::SolidBrush inside(Opaque(back, 0xFE));
+    g.FillRectangle(&inside, 1, 1, width - 2, height - 2);
+}
+
+// The pixels of the 32-bit DIB section of this size selected into dc, or null.
+DWORD* DibPixels(HDC dc, int width, int height)
+{
+    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    DIBSECTION dib{};
+    if (!bitmap || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib)) return nullptr;
+    const BITMAP& bm = dib.dsBm;
+    if (!bm.bmBits || bm.bmBitsPixel != 32 || bm.bmWidth != width || bm.bmHeight != height ||
+        bm.bmWidthBytes != width * 4)
+        return nullptr;
+    return static_cast<DWORD*>(bm.bmBits);
+}
+
+// The framed colour written straight into a zeroed 32-bit DIB section. A
+// blend of GDI+ over the window's size takes tens of milliseconds under Wine,
+// and every pixel of the frame or of the inside comes out the same: so GDI+
+// fills a 3 x 3 picture and its corner and centre are copied. False, with
+// nothing written, when dc holds another kind of picture.
+bool FillFramedCopied(HDC dc, int width, int height, COLORREF border, COLORREF back)
+{
+    if (width < 3 || height < 3) return false;
+    DWORD* pixels = DibPixels(dc, width, height);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // A blend depends on what it covers: the copy stands only for one over zero.
+    if (!pixels || std::any_of(pixels, pixels + count, [](DWORD p) { return p != 0; })) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = 3;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    Surface sample(dc, CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!sample || !bits) return false;
+    std::memset(bits, 0, 9 * 4);
+    FillFramed(sample.Get(), 3, 3, border, back);
+    GdiFlush();
+    const DWORD frame = static_cast<const DWORD*>(bits)[0];
+    const DWORD inside = static_cast<const DWORD*>(bits)[4];
+    // The frame is the same at the top and the bottom, so the rows' order
+    // does not matter.
+    std::fill_n(pixels, width, frame);
+    for (int y = 1; y < height - 1; ++y) {
+        DWORD* row = pixels + static_cast<size_t>(y) * width;
+        row[0] = frame;
+        std::fill_n(row + 1, width - 2, inside);
+        row[width - 1] = frame;
+    }
+    std::fill_n(pixels + static_cast<size_t>(height - 1) * width, width, frame);
+    return true;
+}
+
 double NowMs()
 {
     LARGE_INTEGER now, frequency;
@@ -80,19 +145,17 @@ double NowMs()
 
 void PaintManager::RenderBackground(HDC dc, int width, int height)
 {
-    Gdiplus::Graphics g(dc);
-    if (m_pBkImage) {
-        if (m_nBackMode == BACKMODE_IMAGE)
-            g.DrawImage(m_pBkImage, 0, 0, m_nBkWidth, m_nBkHeight);
-        else if (m_nBackMode == BACKMODE_FRAME)
-            MRender::DrawImageFrame(&g, m_pBkImage, CRect(0, 0, width, height), 0, 0, m_nBkWidth, m_nBkHeight,
-                                    m_nBackValue);
+    if (!m_pBkImage) {
+        if (!FillFramedCopied(dc, width, height, m_clrBorder, m_clrBack))
+            FillFramed(dc, width, height, m_clrBorder, m_clrBack);
         return;
     }
-    Gdiplus::SolidBrush border(Opaque(m_clrBorder, 0xFE));
-    g.FillRectangle(&border, 0, 0, width, height);
-    Gdiplus::SolidBrush back(Opaque(m_clrBack, 0xFE));
-    g.FillRectangle(&back, 1, 1, width - 2, height - 2);
+    Gdiplus::Graphics g(dc);
+    if (m_nBackMode == BACKMODE_IMAGE)
+        g.DrawImage(m_pBkImage, 0, 0, m_nBkWidth, m_nBkHeight);
+    else if (m_nBackMode == BACKMODE_FRAME)
+        MRender::DrawImageFrame(&g, m_pBkImage, CRect(0, 0, width, height), 0, 0, m_nBkWidth, m_nBkHeight,
+                                m_nBackValue);
 }
 
 // A control whose cache is stale copies its whole rectangle from the back

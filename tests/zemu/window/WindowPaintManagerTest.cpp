@@ -709,3 +709,55 @@ TEST_F(WindowPaintManager, WhatChangedWhileMinimisedIsPaintedByTheFirstPaintAfte
     EXPECT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(320 + 25, 320 + 25), 0x0AC80A, 8); }, 2000))
         << std::hex << zemutest::ScreenPixel(345, 345);
 }
+
+namespace {
+
+// The window's background drawn into a picture, as the back buffer does.
+class BackgroundPainter : public PaintManager
+{
+public:
+    using PaintManager::RenderBackground;
+};
+
+} // namespace
+
+TEST(WindowPaintBackground, TheFramedColourMatchesGdiplusByteForByte)
+{
+    zemutest::WindowScope scope;
+    struct Case
+    {
+        int w, h;
+        COLORREF back, border;
+        DWORD under;  // what the picture holds before the fill
+    } cases[] = {
+        {1200, 720, RGB(5, 5, 5), RGB(87, 87, 87), 0},
+        {1200, 720, RGB(0, 0, 255), RGB(255, 0, 0), 0},
+        {7, 5, RGB(130, 64, 200), RGB(1, 254, 33), 0},
+        {3, 3, RGB(200, 200, 200), RGB(10, 20, 30), 0},
+        {2, 2, RGB(200, 200, 200), RGB(10, 20, 30), 0},           // no inside
+        {40, 30, RGB(130, 64, 200), RGB(1, 254, 33), 0x80402010},  // a blend over something
+    };
+    for (const Case& c : cases) {
+        zemutest::Canvas expected(c.w, c.h, c.under);
+        {
+            Gdiplus::Graphics g(expected.dc());
+            Gdiplus::SolidBrush border(Gdiplus::Color(0xFE, GetRValue(c.border), GetGValue(c.border), GetBValue(c.border)));
+            g.FillRectangle(&border, 0, 0, c.w, c.h);
+            Gdiplus::SolidBrush back(Gdiplus::Color(0xFE, GetRValue(c.back), GetGValue(c.back), GetBValue(c.back)));
+            g.FillRectangle(&back, 1, 1, c.w - 2, c.h - 2);
+        }
+        BackgroundPainter pm;
+        pm.SetBackColor(c.back, c.border);
+        zemutest::Canvas drawn(c.w, c.h, c.under);
+        pm.RenderBackground(drawn.dc(), c.w, c.h);
+        int differing = 0;
+        CPoint first(-1, -1);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (drawn.Pixel(x, y) != expected.Pixel(x, y) && differing++ == 0) first = CPoint(x, y);
+        EXPECT_EQ(differing, 0) << c.w << "x" << c.h << ", first at " << first.x << "," << first.y << std::hex << ": "
+                                << (differing ? drawn.Pixel(first.x, first.y) : 0) << " for "
+                                << (differing ? expected.Pixel(first.x, first.y) : 0);
+        EXPECT_NE(drawn.Pixel(0, 0), c.under);
+    }
+}
