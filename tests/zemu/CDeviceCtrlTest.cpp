@@ -244,3 +244,34 @@ TEST_F(CDeviceCtrlDrawing, TheHandShowsOverTheHoveredRowFromTheMoveAfterTheOneTh
     bar.SetEnabled(FALSE);
     EXPECT_FALSE(bar.OnControlSetCursor(0, CPoint(50, 31)));
 }
+
+TEST_F(CDeviceCtrlDrawing, AnEntryThatHasGoneIsNotPickedFromARowItWasHoveredOn)
+{
+    // Hovered while present, then gone while the bar was hidden (it takes no
+    // moves then): the device now drawn on that row is the one picked.
+    CDeviceCtrl bar(&parent, 54, CRect(0, 0, 200, 200), TRUE, TRUE);
+    Attach(bar);
+    AddFour(bar);
+    Canvas canvas(200, 200);
+    bar.SetDeviceState(0x10, 0x01, 1);   // Alpha
+    Paint(bar, canvas, kBackground);
+    bar.OnControlMouseMove(0, CPoint(50, 10));
+    ASSERT_EQ(bar.GetHoverIndex(), 0);
+
+    bar.SetDeviceState(0x10, 0x01, 0);
+    bar.SetDeviceState(0x10, 0x04, 1);   // Delta, now on the first row
+    EXPECT_FALSE(bar.OnControlSetCursor(0, CPoint(51, 11)));
+    Paint(bar, canvas, kBackground);
+    bar.OnControlMouseMove(0, CPoint(51, 11));
+    EXPECT_EQ(bar.GetHoverIndex(), 3);
+    bar.OnControlLButtonDown(MK_LBUTTON, CPoint(51, 11));
+    EXPECT_EQ(bar.GetCurDeviceType(), 104);
+
+    // A press without a move in between picks no entry that has gone.
+    bar.SetDeviceState(0x10, 0x04, 0);
+    bar.SetDeviceState(0x10, 0x03, 1);
+    parent.notes.clear();
+    bar.OnControlLButtonDown(MK_LBUTTON, CPoint(51, 11));
+    EXPECT_TRUE(parent.notes.empty());
+    EXPECT_EQ(bar.GetCurDeviceType(), 103);
+}

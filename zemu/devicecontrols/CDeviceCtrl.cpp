@@ -96,13 +96,22 @@ int CDeviceCtrl::EntryAt(CPoint pt)
     return -1;
 }
 
+bool CDeviceCtrl::HoveredEntryPresent()
+{
+    // An entry hovered before it went absent (the bar takes no moves while
+    // hidden) is no longer on the row it was drawn on.
+    MLockGuard lock(m_lock);
+    return m_nHover >= 0 && m_nHover < static_cast<int>(m_items.size()) &&
+           m_items[static_cast<size_t>(m_nHover)]->state != 0;
+}
+
 BOOL CDeviceCtrl::OnControlSetCursor(UINT flags, CPoint pt)
 {
     // The row hovered at the last move, as the move handler sees it: the
     // move that finds a row shows the hand only at the next one. Elsewhere
     // the window shows the arrow.
     const bool onRow =
-        m_bEnabled && m_nHover >= 0 && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt);
+        m_bEnabled && HoveredEntryPresent() && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt);
     return onRow ? MControlFont::OnControlSetCursor(flags, pt) : FALSE;
 }
 
@@ -114,7 +123,8 @@ BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
         m_nHover = -1;
     } else {
         if (m_nHover >= 0) {
-            if (ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt)) return TRUE;
+            if (HoveredEntryPresent() && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt))
+                return TRUE;
             m_nHover = -1;
         }
         m_nHover = EntryAt(pt);
@@ -126,7 +136,7 @@ BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
 BOOL CDeviceCtrl::OnControlLButtonDown(UINT, CPoint pt)
 {
     if (!m_bEnabled) return FALSE;
-    if (!m_rect.PtInRect(pt) || m_nHover < 0) return TRUE;
+    if (!m_rect.PtInRect(pt) || !HoveredEntryPresent()) return TRUE;
     const int chosen = m_nHover;
     {
         MLockGuard lock(m_lock);

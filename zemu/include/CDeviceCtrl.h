@@ -72,6 +72,7 @@ private:
     void FreeEntries();
     // The row holding the point (window coordinates), -1 for none.
     int EntryAt(CPoint pt);
+    bool HoveredEntryPresent();
 
     std::vector<DeviceItem*> m_items;
     MCriticalSection m_lock;
