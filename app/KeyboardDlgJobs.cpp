@@ -28,17 +28,25 @@ public:
     TimerResolution& operator=(const TimerResolution&) = delete;
 };
 
-// Disables the window for the scope of a job.
+// Disables the window for the scope of a job. A window found disabled
+// belongs to a dialog open over it, whose loop gives it back when it closes.
 class WindowDisabled
 {
 public:
-    explicit WindowDisabled(MWindow& window) : m_window(window) { m_window.EnableWindow(FALSE); }
-    ~WindowDisabled() { m_window.EnableWindow(TRUE); }
+    explicit WindowDisabled(MWindow& window) : m_window(window), m_wasDisabled(m_window.EnableWindow(FALSE) != FALSE)
+    {
+    }
+    ~WindowDisabled()
+    {
+        if (!m_wasDisabled)
+            m_window.EnableWindow(TRUE);
+    }
     WindowDisabled(const WindowDisabled&) = delete;
     WindowDisabled& operator=(const WindowDisabled&) = delete;
 
 private:
     MWindow& m_window;
+    bool m_wasDisabled;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "MTabCtrl.h"
 #include "MTabLayout.h"
 #include "MouseKeyCtrl.h"
+#include "MousePaletteDlg.h"
 #include "MText.h"
 #include "OwnMessage.h"
 #include "Product.h"
@@ -252,6 +253,35 @@ TEST_F(MainWindowTest, TheRefreshJobsRunWithTheWindowDisabled)
     ASSERT_FALSE(moments.empty());
     for (const ReportMoment& moment : moments)
         EXPECT_FALSE(moment.windowEnabled);
+}
+
+TEST_F(MainWindowTest, AJobThatEndsUnderADialogLeavesTheWindowDisabled)
+{
+    // A device arrives while the colour dialog is open: the window stays the
+    // dialog's until it closes, or a click on it would hide the dialog behind
+    // it while its loop still runs.
+    Configure(L"Keyboard", 150, 0x3A5C, 0x1150, L"");
+    Plug(0x3A5C, 0x1150, SimDeviceKind::Keyboard);
+    MousePaletteDlg palette;
+    std::atomic<bool> ranUnderTheDialog{false}, enabledAfterTheJob{true};
+    std::thread user([&] {
+        HWND shown = nullptr;
+        if (!WaitFor([&] {
+                shown = FindWindowW(nullptr, L"Mouse PaletteDlg");
+                return shown && IsWindowVisible(shown);
+            }))
+            return;
+        dlg.QueueJob(kJobRefreshOnArrival);
+        ranUnderTheDialog = WaitFor([&] { return Jobs().empty(); });
+        enabledAfterTheJob = IsWindowEnabled(Hwnd()) != FALSE;
+        PostMessageW(shown, WM_CLOSE, 2, 0);
+    });
+    EXPECT_EQ(palette.DoModal(Hwnd()), 2u);
+    user.join();
+    ASSERT_TRUE(ranUnderTheDialog);
+    EXPECT_EQ(dlg.m_deviceType, 150);
+    EXPECT_FALSE(enabledAfterTheJob);
+    EXPECT_TRUE(IsWindowEnabled(Hwnd()));
 }
 
 TEST_F(MainWindowTest, AWaitWithoutADeviceStillCloses)
