@@ -231,19 +231,45 @@ click_in() {
     xdotool mousemove $((x + 1)) $((y + 1)) sleep 0.05 mousemove "$x" "$y" sleep 0.05 click 1
 }
 
-# Something is open above the main window: now and then a click or some
-# typing inside it, else it is closed as a user would (Escape; a message
-# box by its button).
+# Closes a dialog as a user would: the close dialog to the tray (ending the
+# program would end the soak), a message box by its one button or cancel,
+# the common file dialogs with Escape, the program's own dialogs (which take
+# no Escape) by their close button, 20 pixels square, 20 from the right and
+# 15 from the top.
+close_dialog() {
+    local id="$1" name width
+    name="$(xdotool getwindowname "$id" 2>/dev/null)"
+    case "$name" in
+    CloseWindowTipDlg)
+        window_click "$id" 40 75
+        sleep 0.3
+        window_click "$id" 290 165
+        ;;
+    MessageBox)
+        (click_message_box 190 175) 2>/dev/null
+        sleep 0.3
+        message_box >/dev/null && (click_message_box 260 175) 2>/dev/null
+        ;;
+    Open | "Save As")
+        xdotool windowfocus "$id" 2>/dev/null
+        xdotool key Escape
+        ;;
+    *)
+        width="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
+        [ -n "$width" ] && window_click "$id" $((width - 30)) 25
+        ;;
+    esac
+}
+
+# Something is open above the main window: now and then a click, some
+# typing or an Escape inside it, else it is closed as a user would (a
+# message box by a button at random: it never says OK to a reset).
 handle_dialog() {
     local id name
     id="$1"
     name="$(xdotool getwindowname "$id" 2>/dev/null)"
     if [ "$name" = CloseWindowTipDlg ]; then
-        # What closing is to do: to the tray (ending the program would end
-        # the soak), then OK.
-        window_click "$id" 40 75
-        sleep 0.3
-        window_click "$id" 290 165
+        close_dialog "$id"
         note "close dialog: to the tray"
         count dialogs_closed
         return
@@ -257,16 +283,18 @@ handle_dialog() {
         xdotool type --delay 20 "$(printf '%s' "${RANDOM}ab")"
         note "dialog '$name': typing"
         ;;
+    2)
+        xdotool windowfocus "$id" 2>/dev/null
+        xdotool key Escape
+        note "dialog '$name': Escape"
+        ;;
     *)
         if [ "$name" = MessageBox ]; then
-            # The one button, or cancel of two: a message box never says OK
-            # to a reset at random.
             (click_message_box $((RANDOM % 2 ? 190 : 260)) 175) 2>/dev/null
             note "message box: pressed"
         else
-            xdotool windowfocus "$id" 2>/dev/null
-            xdotool key Escape
-            note "dialog '$name': Escape"
+            close_dialog "$id"
+            note "dialog '$name': closed"
         fi
         count dialogs_closed
         ;;
@@ -416,26 +444,14 @@ log_since() { tail -c +$(($1 + 1)) "$LOG"; }
 has_since() { log_since "$1" | grep -q -- "$2"; }
 
 close_dialogs() {
-    local id name
+    local id
     for _ in 1 2 3 4 5 6; do
         id="$(other_windows | head -1)"
         if [ -z "$id" ]; then
             show_main_window
             return
         fi
-        name="$(xdotool getwindowname "$id" 2>/dev/null)"
-        if [ "$name" = CloseWindowTipDlg ]; then
-            window_click "$id" 40 75
-            sleep 0.3
-            window_click "$id" 290 165
-        elif [ "$name" = MessageBox ]; then
-            (click_message_box 190 175) 2>/dev/null
-            sleep 0.3
-            message_box >/dev/null && (click_message_box 260 175) 2>/dev/null
-        else
-            xdotool windowfocus "$id" 2>/dev/null
-            xdotool key Escape
-        fi
+        close_dialog "$id"
         sleep 0.5
     done
     [ -z "$(other_windows)" ]
