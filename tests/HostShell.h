@@ -90,8 +90,10 @@ public:
     }
 
     // Runs `command`, pumping this thread's messages until it has finished
-    // or the deadline passes; true when it finished with status 0.
-    bool Run(const std::string& command, DWORD timeoutMs = 10000)
+    // or the deadline passes; true when it finished with status 0. The
+    // deadline is generous: starting a host program through start.exe took
+    // over 10 s on a machine busy with the whole suite.
+    bool Run(const std::string& command, DWORD timeoutMs = 30000)
     {
         const int ticket = Start(command);
         int status = -1;
