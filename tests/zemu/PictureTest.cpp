@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "CGifPicture.h"
 #include "CPhotoFrame.h"
@@ -132,6 +134,33 @@ TEST_F(Picture, AFileThatDoesNotLoadLeavesOnlyTheBackgroundAndStillRepaints)
     Canvas canvas(40, 40);
     Paint(picture, canvas, 0xFF123456);
     EXPECT_EQ(RgbAt(canvas, 20, 20), 0x123456u);
+}
+
+TEST_F(Picture, APictureSetOnAnotherThreadWhileItIsPaintedShowsOneWholeImage)
+{
+    // The worker sets a page's heading while the window's thread paints it:
+    // no paint may meet an image that is being freed.
+    const std::wstring red = Solid(L"red.png", 64, 64, 0xFF000000 | kRed);
+    const std::wstring blue = Solid(L"blue.png", 64, 64, 0xFF000000 | kBlue);
+    MPicture picture(&parent, 1, CRect(0, 0, 64, 64), TRUE, TRUE);
+    picture.SetShowMode(SHOW_STRETCH, 0);
+    ASSERT_TRUE(picture.SetImage(red.c_str(), 1));
+    std::atomic<bool> done{false};
+    std::thread setter([&] {
+        for (int i = 0; i < 3000; ++i) picture.SetImage((i % 2 ? red : blue).c_str(), 1);
+        done = true;
+    });
+    Canvas canvas(64, 64);
+    int paints = 0;
+    while (!done) {
+        Paint(picture, canvas);
+        const DWORD corner = RgbAt(canvas, 2, 2), middle = RgbAt(canvas, 40, 40);
+        ASSERT_TRUE(corner == kRed || corner == kBlue) << std::hex << corner;
+        ASSERT_TRUE(middle == corner) << std::hex << corner << " " << middle;
+        ++paints;
+    }
+    setter.join();
+    EXPECT_GT(paints, 0);
 }
 
 TEST_F(Picture, ThePhotoFrameShowsAnOverlayFramePerStateAndNotifies)

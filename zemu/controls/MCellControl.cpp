@@ -1,5 +1,6 @@
 #include "MCellControl.h"
 
+#include "MLockGuard.h"
 #include "MRender.h"
 #include "Manager.h"
 #include "PaintManager.h"
@@ -27,13 +28,19 @@ BOOL MCellControl::OnControlSetCursor(UINT flags, CPoint pt)
 
 void MCellControl::ReleaseOwnedImage()
 {
+    std::unique_ptr<SkinImage> old;
+    MLockGuard lock(m_csImage);
     m_pImage = nullptr;
-    m_ownedImage.reset();
+    old = std::move(m_ownedImage);
 }
 
 BOOL MCellControl::TakeOwnedImage(std::unique_ptr<SkinImage> image, int frames)
 {
-    ReleaseOwnedImage();
+    // The old image goes after the lock: a paint never meets it half freed.
+    std::unique_ptr<SkinImage> old;
+    MLockGuard lock(m_csImage);
+    m_pImage = nullptr;
+    old = std::move(m_ownedImage);
     m_nImageWidth = m_nImageHeight = 0;
     if (!image) return FALSE;
     if (frames < 1) frames = 1;
@@ -59,6 +66,7 @@ void MCellControl::DecodeLargeImageAhead()
 {
     // Below this a decode takes about as long as the thread's start.
     constexpr long long kDecodeAheadPixels = 512 * 512;
+    MLockGuard lock(m_csImage);
     if (m_ownedImage &&
         static_cast<long long>(m_ownedImage->GetWidth()) * m_ownedImage->GetHeight() >= kDecodeAheadPixels)
         m_ownedImage->DecodeAhead();
@@ -67,7 +75,9 @@ void MCellControl::DecodeLargeImageAhead()
 BOOL MCellControl::TakeCachedImage(ImgResInfo* info, int frames)
 {
     if (!info) return FALSE;
-    ReleaseOwnedImage();
+    std::unique_ptr<SkinImage> old;
+    MLockGuard lock(m_csImage);
+    old = std::move(m_ownedImage);
     m_pImage = info->pImage.get();
     m_nImageCount = frames;
     m_nImageWidth = info->nFrameWidth;

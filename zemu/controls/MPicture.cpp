@@ -1,5 +1,7 @@
 #include "MPicture.h"
 
+#include "MLockGuard.h"
+
 MPicture::MPicture(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled)
     : MCellControl(parent, id, rect, L"", visible, enabled, TRUE)
 {
@@ -31,6 +33,7 @@ int MPicture::SetShowModeMID(int left, int top, int right, int bottom)
 
 void MPicture::DrawControl(HDC& dc, CRect)
 {
+    MLockGuard lock(m_csImage);
     DrawCells(dc, 1, Cells::SideBySide, 0, [this](HDC cells, int width, int height) {
         Gdiplus::Graphics g(cells);
         m_look.Draw(g, m_pImage, m_nImageWidth, m_nImageHeight, width, height, m_uAlignment, m_uVAlignment, true);

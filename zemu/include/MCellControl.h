@@ -15,6 +15,7 @@
 
 #include "CRect.h"
 #include "MControlFont.h"
+#include "MCriticalSection.h"
 #include "ZemuExport.h"
 #include "ZemuGdiplus.h"
 
@@ -63,6 +64,9 @@ protected:
     BOOL ChangeState(int state);
 
     int m_nState;
+    // Held while the picture is replaced and while a picture kind draws it:
+    // the worker sets headings while the window's thread paints them.
+    MCriticalSection m_csImage;
 
 private:
     void ReleaseOwnedImage();
