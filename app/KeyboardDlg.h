@@ -253,6 +253,9 @@ public:
     LRESULT OnMouseTab(int index);
     // A press on the window's background drags the window.
     int OnLButtonDown(UINT flags, CPoint pt) override;
+    // Shows a skin file in a heading or logo picture, from the window's
+    // thread or the worker's; null pictures are skipped.
+    void SetPictureFile(MPicture* picture, const wchar_t* file);
     // The skin file that a heading or logo picture shows; empty for none.
     CString GetPictureFile(MPicture* picture) const;
 
@@ -783,8 +786,6 @@ private:
     int ShowTabPage(MTabCtrl* tabs, int index, std::span<const PageHeading> headings);
     // Adds the tray icon loaded by SetupWindowAndTray, once.
     void AddPendingTrayIcon();
-    // Shows a skin file in a picture; null pictures are skipped.
-    void SetPictureFile(MPicture* picture, const wchar_t* file);
     // The website and store buttons: only web addresses are opened.
     void OpenWebAddress(const CString& url);
     // Table A of the notifications, then table B for code 2.
@@ -874,8 +875,10 @@ private:
 
     HDEVNOTIFY m_deviceNotification;
     HICON m_pendingTrayIcon;         // loaded, not yet added to the tray
-    // The file each heading picture shows (SetPictureFile).
+    // The file each heading picture shows (SetPictureFile). The refresh
+    // jobs set headings on the worker while a page switch may set them here.
     std::map<MPicture*, CString> m_pictureFiles;
+    mutable CritSection m_pictureLock;   // guards m_pictureFiles and the pictures' files
     // The slider maxima that the pages built, for a layout that names none.
     std::vector<std::pair<UINT, int>> m_builtSliderMaxima;
 };

@@ -218,6 +218,7 @@ void KeyboardDlg::SetPictureFile(MPicture* picture, const wchar_t* file)
         return;
     // The page headings and logos change on every page switch and refresh;
     // a picture that shows the file already keeps it.
+    CritSectionGuard guard(&m_pictureLock);
     CString& shown = m_pictureFiles[picture];
     if (shown == file)
         return;
@@ -227,6 +228,7 @@ void KeyboardDlg::SetPictureFile(MPicture* picture, const wchar_t* file)
 
 CString KeyboardDlg::GetPictureFile(MPicture* picture) const
 {
+    CritSectionGuard guard(&m_pictureLock);
     const auto shown = m_pictureFiles.find(picture);
     return shown == m_pictureFiles.end() ? CString() : shown->second;
 }

@@ -284,6 +284,32 @@ TEST_F(MainWindowTest, AJobThatEndsUnderADialogLeavesTheWindowDisabled)
     EXPECT_TRUE(IsWindowEnabled(Hwnd()));
 }
 
+TEST_F(MainWindowTest, TheHeadingPicturesMaySwitchOnTheWorkerAndTheWindowsThreadAtOnce)
+{
+    // A refresh job sets the headings while a dialog that closed over it has
+    // given the window its input back and a page switch sets them too.
+    const wchar_t* const files[] = {L"icon\\icon_mousekey.png", L"icon\\icon_keyboard.png", L""};
+    std::atomic<bool> go{false};
+    auto switcher = [&](int first) {
+        while (!go) {
+        }
+        for (int i = 0; i < 5000; ++i) {
+            dlg.SetPictureFile(dlg.m_pageIcon, files[(first + i) % 3]);
+            dlg.SetPictureFile(dlg.m_backgroundLogo, files[(first + i + 1) % 3]);
+            (void)dlg.GetPictureFile(dlg.m_pageIcon);
+        }
+    };
+    std::thread worker(switcher, 0);
+    std::thread window(switcher, 1);
+    go = true;
+    worker.join();
+    window.join();
+    for (MPicture* picture : {dlg.m_pageIcon, dlg.m_backgroundLogo}) {
+        const CString shown = dlg.GetPictureFile(picture);
+        EXPECT_TRUE(shown == files[0] || shown == files[1] || shown == files[2]) << shown.GetString();
+    }
+}
+
 TEST_F(MainWindowTest, AWaitWithoutADeviceStillCloses)
 {
     ASSERT_FALSE(dlg.m_deviceConnected);
