@@ -105,13 +105,17 @@ bool CDeviceCtrl::HoveredEntryPresent()
            m_items[static_cast<size_t>(m_nHover)]->state != 0;
 }
 
+bool CDeviceCtrl::HoveredRowHolds(CPoint pt)
+{
+    return HoveredEntryPresent() && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt);
+}
+
 BOOL CDeviceCtrl::OnControlSetCursor(UINT flags, CPoint pt)
 {
     // The row hovered at the last move, as the move handler sees it: the
     // move that finds a row shows the hand only at the next one. Elsewhere
     // the window shows the arrow.
-    const bool onRow =
-        m_bEnabled && HoveredEntryPresent() && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt);
+    const bool onRow = m_bEnabled && HoveredRowHolds(pt);
     return onRow ? MControlFont::OnControlSetCursor(flags, pt) : FALSE;
 }
 
@@ -123,8 +127,7 @@ BOOL CDeviceCtrl::OnControlMouseMove(UINT, CPoint pt)
         m_nHover = -1;
     } else {
         if (m_nHover >= 0) {
-            if (HoveredEntryPresent() && ItemHolds(m_items, m_lock, m_nHover, &DeviceItem::rect, m_rect.TopLeft(), pt))
-                return TRUE;
+            if (HoveredRowHolds(pt)) return TRUE;
             m_nHover = -1;
         }
         m_nHover = EntryAt(pt);

@@ -72,7 +72,9 @@ private:
     void FreeEntries();
     // The row holding the point (window coordinates), -1 for none.
     int EntryAt(CPoint pt);
+    // The hovered entry is present; and its last drawn row holds the point.
     bool HoveredEntryPresent();
+    bool HoveredRowHolds(CPoint pt);
 
     std::vector<DeviceItem*> m_items;
     MCriticalSection m_lock;

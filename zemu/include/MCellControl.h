@@ -64,8 +64,8 @@ protected:
     BOOL ChangeState(int state);
 
     int m_nState;
-    // Held while the picture is replaced and while a picture kind draws it:
-    // the worker sets headings while the window's thread paints them.
+    // Held while the picture is replaced and while MPicture draws it: the
+    // worker sets headings while the window's thread paints them.
     MCriticalSection m_csImage;
 
 private:
