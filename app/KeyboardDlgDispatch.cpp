@@ -450,6 +450,13 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case kMsgTrayNotify:
         return OnTrayNotify(lParam);
+    case WM_NCLBUTTONDOWN:
+        // The background's press posts the window's move: by the time it
+        // comes the button may be up already, and a move begun then would
+        // carry the window with the pointer until the next click.
+        if (wParam == HTCAPTION && !(GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000))
+            return 0;
+        break;
     case WM_COMMAND:
         // The tray menu's commands; the window's own handling follows.
         OnTrayCommand(wParam);

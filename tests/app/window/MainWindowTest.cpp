@@ -566,6 +566,35 @@ TEST_F(FrameTooltipTest, TheTitleBarButtonsShowTheirTooltipsOverTheMouseKeyPage)
     }
 }
 
+TEST_F(MainWindowTest, APressOnTheBackgroundWhoseButtonIsAlreadyUpDoesNotMoveTheWindow)
+{
+    // The window's move begins after the press's handler; a release that
+    // came before it leaves no move behind that would carry the window with
+    // the pointer until the next click, and that click's press another one.
+    ASSERT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+    const DWORD windowThread = GetCurrentThreadId();
+    HWND window = Hwnd();
+    std::atomic<bool> done{false}, moving{false};
+    std::thread watcher([&] {
+        while (!done) {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            if (GetGUIThreadInfo(windowThread, &info) && (info.flags & GUI_INMOVESIZE)) {
+                moving = true;
+                PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+            Sleep(5);
+        }
+    });
+    const LPARAM background = MAKELPARAM(300, 200);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, background);
+    PostMessageW(window, WM_LBUTTONUP, 0, background);
+    PumpUntil([] { return false; }, 500);
+    done = true;
+    watcher.join();
+    EXPECT_FALSE(moving);
+}
+
 TEST_F(MainWindowTest, TheTeardownStopsEveryThreadOfTheWindowAndTheWindow)
 {
     ASSERT_TRUE(dlg.IsThreadRunning());
