@@ -457,6 +457,16 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == HTCAPTION && !(GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000))
             return 0;
         break;
+    case WM_CANCELMODE: {
+        // A job disables the window, and that takes the pointer's capture: a
+        // move of the window would miss its release, lost to the disabled
+        // window, and go on following the pointer. It gets the release.
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        if (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMOVESIZE))
+            PostMessageW(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+        break;
+    }
     case WM_COMMAND:
         // The tray menu's commands; the window's own handling follows.
         OnTrayCommand(wParam);

@@ -595,6 +595,73 @@ TEST_F(MainWindowTest, APressOnTheBackgroundWhoseButtonIsAlreadyUpDoesNotMoveThe
     EXPECT_FALSE(moving);
 }
 
+// The pointer's left button and its position, as the display's input.
+void LeftButton(bool down)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+}
+
+void PointerTo(int x, int y)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+bool InWindowMove(DWORD thread)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE);
+}
+
+TEST_F(MainWindowTest, AJobThatDisablesTheWindowInTheMiddleOfAMoveEndsTheMove)
+{
+    // Disabling the window takes the pointer's capture from the move, so the
+    // release goes to a disabled window and is lost: the move must not go on
+    // carrying the window with the pointer.
+    HWND window = Hwnd();
+    CRect start;
+    GetWindowRect(window, &start);
+    PointerTo(start.left + 300, start.top + 200);
+    PumpUntil([] { return false; }, 200);
+    const DWORD windowThread = GetCurrentThreadId();
+    std::atomic<bool> began{false}, done{false};
+    CRect released, later;
+    std::thread user([&] {
+        began = WaitFor([&] { return InWindowMove(windowThread); }, 5000);
+        if (began) {
+            PointerTo(start.left + 340, start.top + 200);
+            Sleep(100);
+        }
+        EnableWindow(window, FALSE);
+        LeftButton(false);
+        Sleep(100);
+        EnableWindow(window, TRUE);
+        Sleep(200);
+        GetWindowRect(window, &released);
+        PointerTo(start.left + 540, start.top + 300);
+        Sleep(300);
+        GetWindowRect(window, &later);
+        // A move that goes on ends here, so that the test does not hang in it.
+        if (later != released)
+            PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+        done = true;
+    });
+    LeftButton(true);
+    PumpUntil([&] { return done.load(); }, 10000);
+    user.join();
+    ASSERT_TRUE(began) << "the press on the background began no move";
+    EXPECT_TRUE(later == released) << "the window follows the pointer after its release: from " << released.left
+                                   << "," << released.top << " to " << later.left << "," << later.top;
+}
+
 TEST_F(MainWindowTest, TheTeardownStopsEveryThreadOfTheWindowAndTheWindow)
 {
     ASSERT_TRUE(dlg.IsThreadRunning());
