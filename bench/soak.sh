@@ -533,6 +533,30 @@ checkpoint() {
     return 0
 }
 
+# The common Open and Save As dialogs and the colour dialog load their icons
+# and image lists on their first open, once for the process: each is opened
+# and closed once before the first sample, so that what the samples show
+# grow is the run's own.
+dialog_shown() { [ -n "$(other_windows)" ]; }
+warm_up() {
+    local step
+    # The key page's profile import and export, the DPI page's first colour.
+    for step in "1 105 70" "1 155 70" "3 570 547"; do
+        read -r -a step <<<"$step"
+        click $(tab "${step[0]}") 2>/dev/null
+        sleep 1
+        click "${step[1]}" "${step[2]}" 2>/dev/null
+        if wait_until 10 dialog_shown; then
+            note "warm-up: '$(xdotool getwindowname "$(other_windows | head -1)" 2>/dev/null)' opened"
+            sleep 1
+            close_dialogs
+        else
+            note "warm-up: no dialog at ${step[*]}"
+        fi
+        sleep 0.5
+    done
+}
+
 # ---- the run ----
 echo "soak: seed $SEED, $SECONDS_TOTAL s, display $DISPLAY, shots in $SHOTS"
 START=$SECONDS
@@ -541,6 +565,7 @@ sim attach "${MOUSE[@]}"
 wait_log "${MOUSE[0]}:${MOUSE[1]} output 65 00 07 F9" 20
 (wait_quiet 3) 2>/dev/null
 keep_window_in_place
+warm_up
 sample || true
 ACTIONS=0
 ENDED=""
