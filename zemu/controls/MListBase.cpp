@@ -162,7 +162,13 @@ int MListBase::DeleteItem(int index)
     {
         MLockGuard lock(m_itemLock);
         if (index < 0 || index >= Count()) return 0;
-        CancelEdit();
+    }
+    // Outside the rows' lock: hiding the rename box from the worker waits
+    // for the window's thread, whose paint may be waiting for the rows.
+    CancelEdit();
+    {
+        MLockGuard lock(m_itemLock);
+        if (index < 0 || index >= Count()) return 0;
         m_nHoverIndex = -1;
         m_nCurSel = -1;
         delete m_items[static_cast<size_t>(index)];
@@ -176,9 +182,9 @@ int MListBase::DeleteItem(int index)
 
 int MListBase::DeleteAllItems()
 {
+    CancelEdit();
     {
         MLockGuard lock(m_itemLock);
-        CancelEdit();
         DeleteRows(m_items);
         m_nHoverIndex = m_nCurSel = m_nFirstVisible = m_nLastVisible = -1;
         FitBar();

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "CEditWindow.h"
 #include "DListBox.h"
@@ -190,4 +195,63 @@ TEST_F(WindowListBox, TheTwinRenamesOnADoubleClick)
     ASSERT_EQ(doubles.size(), 1u);
     EXPECT_EQ(doubles[0].id, 87u);
     EXPECT_EQ(doubles[0].wParam, 1u);
+}
+
+namespace {
+
+// Watches the rename box being hidden: whether the list's rows could be read
+// meanwhile, from a third thread, as the window's paint reads them.
+struct HideWatch
+{
+    DListBox* list = nullptr;
+    WNDPROC previous = nullptr;
+    std::atomic<int> hides{0}, rowsHeld{0};
+    // Kept past the hide: a read that waits may finish only once it returns.
+    std::vector<std::future<CString>> reads;
+};
+HideWatch* g_watch = nullptr;
+
+LRESULT CALLBACK WatchHides(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SHOWWINDOW && !wParam) {
+        ++g_watch->hides;
+        g_watch->reads.push_back(std::async(std::launch::async, [] { return g_watch->list->GetItemText(0); }));
+        if (g_watch->reads.back().wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+            ++g_watch->rowsHeld;
+    }
+    return CallWindowProcW(g_watch->previous, hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(WindowListBox, AListEmptiedOnAnotherThreadHidesItsRenameBoxWithoutHoldingItsRows)
+{
+    // The worker reloads a page's list while its rename box is open: hiding
+    // the box waits for the window's thread, whose paint waits for the rows.
+    list->SetCurSel(1);
+    list->ShowEdit();
+    const HWND editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    HideWatch watch;
+    watch.list = list;
+    g_watch = &watch;
+    watch.previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchHides)));
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        list->DeleteAllItems();
+        done = true;
+    });
+    while (!done) {
+        PumpPending();
+        Sleep(1);
+    }
+    worker.join();
+    SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch.previous));
+    for (auto& read : watch.reads) read.wait();
+    g_watch = nullptr;
+    EXPECT_EQ(watch.hides, 1);
+    EXPECT_EQ(watch.rowsHeld, 0);
+    EXPECT_FALSE(IsWindowVisible(editor));
+    EXPECT_EQ(list->GetItemCount(), 0);
 }
