@@ -67,6 +67,13 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     // After a show or a size change the system may hold no picture of a
     // layered window, or an old one.
     if (msg == WM_SIZE || (msg == WM_SHOWWINDOW && wParam)) m_bShowWhole = TRUE;
+    // Nor does the system keep what changed while the window was hidden or
+    // minimised, or paint it when the window comes back: that is painted as
+    // it shows again.
+    if (IsLive() && ((msg == WM_SIZE && wParam != SIZE_MINIMIZED) ||
+                     (msg == WM_WINDOWPOSCHANGED &&
+                      (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW))))
+        Invalidate();
     // Controls removed by the handlers below are deleted once this returns.
     RoutingScope routing(this);
     for (MControl* c : MControl::Snapshot(m_controls, m_csControl))

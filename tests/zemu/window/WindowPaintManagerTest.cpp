@@ -710,6 +710,42 @@ TEST_F(WindowPaintManager, WhatChangedWhileMinimisedIsPaintedByTheFirstPaintAfte
         << std::hex << zemutest::ScreenPixel(345, 345);
 }
 
+TEST_F(WindowPaintManager, WhatChangedWhileHiddenOrMinimisedShowsAsTheWindowComesBack)
+{
+    // Closed to the tray or minimised while a device went: shown again, the
+    // window must not keep its old picture until something else repaints.
+    const struct
+    {
+        const char* name;
+        int away;
+        int back;
+    } cases[] = {{"hidden", SW_HIDE, SW_SHOWNOACTIVATE}, {"minimised", SW_MINIMIZE, SW_SHOWNOACTIVATE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWindow window;
+        window.pm.SetLayeredWindow(TRUE);
+        ASSERT_TRUE(window.Create(nullptr, L"layered", WS_POPUP, WS_EX_TOPMOST, CRect(320, 320, 440, 400)));
+        window.pm.SetLayeredWindow(TRUE);
+        Probe* changed = zemutest::AddRootProbe(window.pm, &window, 1, CRect(10, 10, 40, 40));
+        changed->colour = RGB(200, 10, 10);
+        const HWND hwnd = window.GetSafeHwnd();
+        ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+        ::InvalidateRect(hwnd, nullptr, FALSE);
+        window.PaintNow();
+        ASSERT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(345, 345), 0xC80A0A, 8); }, 2000));
+
+        ::ShowWindow(hwnd, c.away);
+        PumpUntil([] { return false; }, 100);
+        changed->colour = RGB(10, 200, 10);
+        window.pm.OnControlUpdate(changed->GetRect(), TRUE, changed);
+        PumpUntil([] { return false; }, 100);
+        ::ShowWindow(hwnd, c.back);
+        EXPECT_TRUE(PumpUntil([&] { return SameRgb(zemutest::ScreenPixel(345, 345), 0x0AC80A, 8); }, 2000))
+            << std::hex << zemutest::ScreenPixel(345, 345);
+        window.DestroyWindow();
+    }
+}
+
 namespace {
 
 // The window's background drawn into a picture, as the back buffer does.
