@@ -488,7 +488,9 @@ open_dpi_page() {
         click 600 337 2>/dev/null
         sleep 1
         click $(tab 3) 2>/dev/null
-        wait_bright checkpoint-dpi 420 560 520 90 0.02 >/dev/null 2>&1 && return 0
+        # The pointer settings are the DPI page's own: the key page shows its
+        # button list where the DPI stages are.
+        wait_bright checkpoint-dpi 80 320 230 300 0.02 >/dev/null 2>&1 && return 0
     done
     check_fail "the DPI page did not open"
     return 1

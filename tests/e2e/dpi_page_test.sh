@@ -84,7 +84,9 @@ e2e_start
 sim attach 3A6E 6650 mouse
 wait_log "$DEVICE output 65 00 07 F9"
 wait_quiet 3
-click 31 $((60 + 3 * 61 + 30))
+# The pointer settings are the DPI page's own (the key page's profile list is
+# empty there); a click that the arrival's jobs lost is given again.
+open_tab 3 dpi-page 80 320 230 300 || fail "the DPI page did not open"
 wait_bright dpi-page 420 560 520 90 0.02 >/dev/null || fail "the DPI page shows no stages"
 shot dpi-page >/dev/null
 expect_setting dpi_index 2
